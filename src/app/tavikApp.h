@@ -1,0 +1,10 @@
+// The process: prepares common controls and COM, then runs the setup form.
+#pragma once
+
+#include "win/WinApp.h"
+
+class CtavikApp : public win::CWinApp
+{
+public:
+    bool InitInstance() override;
+};

@@ -1,0 +1,61 @@
+#include "setup/SetupConfig.h"
+
+#include "xml/XmlNodeWrapper.h"
+
+namespace
+{
+
+struct Entry
+{
+    const char* element;
+    std::string SetupConfig::*field;
+};
+
+// The element names are the ones installers already ship, spelling included.
+const Entry kInterface[] = {
+    {"Caption", &SetupConfig::caption},
+    {"OnWhiteText1", &SetupConfig::headerTitle},
+    {"OnWhiteText2", &SetupConfig::headerText},
+    {"UseLocal", &SetupConfig::useLocal},
+    {"ShareDownloads", &SetupConfig::shareDownloads},
+    {"Next", &SetupConfig::next},
+    {"Brose", &SetupConfig::browse},
+    {"NickFiled", &SetupConfig::nickLabel},
+    {"IPHelp", &SetupConfig::ipHint},
+    {"IPFiled", &SetupConfig::ipLabel},
+    {"NickHelp", &SetupConfig::nickHint},
+    {"DownloadPath", &SetupConfig::downloadLabel},
+};
+
+std::string TextOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
+{
+    element.Assign(section.FindChild(name));
+    return element.GetText();
+}
+
+int FlagOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
+{
+    return TextOf(section, element, name) == "0" ? 0 : 1;
+}
+
+} // namespace
+
+SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc)
+{
+    SetupConfig config;
+    CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+    CXmlNodeWrapper section(root.FindChild("Interface"), TRUE);
+    CXmlNodeWrapper element(nullptr, TRUE);
+    for (const Entry& entry : kInterface)
+        config.*entry.field = TextOf(section, element, entry.element);
+
+    section.Assign(root.FindChild("PreSettings"));
+    config.defDownloads = TextOf(section, element, "DefDownloads");
+    config.defShareDownloads = FlagOf(section, element, "DefShareDownloads");
+    config.defUseLocal = FlagOf(section, element, "DefUseLocal");
+
+    section.Assign(root.FindChild("Settings"));
+    config.description = TextOf(section, element, "Description");
+    config.clientMode = TextOf(section, element, "ClientMode");
+    return config;
+}

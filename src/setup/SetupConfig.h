@@ -1,0 +1,33 @@
+// The package builder's tavik.xml, read into plain values.
+#pragma once
+
+#include "xml/XmlDocumentWrapper.h"
+
+#include <string>
+
+struct SetupConfig
+{
+    // Interface: texts of the window. A missing element reads as "".
+    std::string caption;
+    std::string headerTitle;
+    std::string headerText;
+    std::string useLocal;
+    std::string shareDownloads;
+    std::string next;
+    std::string browse;
+    std::string nickLabel;
+    std::string ipHint;
+    std::string ipLabel;
+    std::string nickHint;
+    std::string downloadLabel;
+    // PreSettings: "0" turns a box off; anything else, missing included, on.
+    std::string defDownloads;
+    int defShareDownloads = 1;
+    int defUseLocal = 1;
+    // Settings: modes the commit interprets.
+    std::string description;
+    std::string clientMode;
+};
+
+// doc holds the loaded configuration. Raises what the XML layer raises.
+SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc);

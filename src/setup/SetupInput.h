@@ -1,0 +1,16 @@
+// The checks of the two values the user types. Pure: no window, no file.
+#pragma once
+
+#include <string>
+
+enum SetupInputStatus
+{
+    InputOK,
+    InputBadIP,
+    InputCyrillicNick,
+    InputBadNick,
+};
+
+// nick and ip in UTF-8, exactly as typed. The first failing check decides,
+// the address before the nick.
+SetupInputStatus CheckSetupInput(const std::string& nick, const std::string& ip);

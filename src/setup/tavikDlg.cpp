@@ -1,0 +1,349 @@
+#include "setup/tavikDlg.h"
+
+#include "resource.h"
+#include "setup/ClientSettings.h"
+#include "setup/LocalAddresses.h"
+#include "setup/SetupConfig.h"
+#include "setup/SetupInput.h"
+#include "text/Utf8.h"
+#include "ui/AbDlg.h"
+#include "ui/CreditHover.h"
+#include "ui/HeaderBand.h"
+#include "win/MessageBox.h"
+#include "xml/XmlNodeWrapper.h"
+
+#include <windowsx.h>
+
+namespace
+{
+
+const char kCredit[] = "by Tavik Team, rev. 31, tavik.example.org";
+const char kAboutProgrammer[] = "Programming: Lev Tavrin (tavik)";
+const char kAboutBugReports[] = "Bug reports and requests: bugs@tavik.example.org";
+const char kAboutRights[] = "(c) 2026 Tavik Team. All rights reserved.";
+
+// Used when the package brings no readable tavik.xml.
+const char kBuiltInUseRussian[] = "Использовать русский интерфейс";
+const char kBuiltInShare[] = "расшарить эту директорию";
+const char kBuiltInCaption[] = "Настройки Клиента";
+const char kBuiltInNext[] = "Далее";
+const char kBuiltInBrowse[] = "Обзор..";
+const char kBuiltInHeaderTitle[] = "Необходимые настройки для работы Zorvan";
+const char kBuiltInHeaderText[] =
+    "Пожалуйста, введите данные, необходимые для корректной работы программы";
+
+const char kCannotOpenSettings[] =
+    "Немогу открыть файл с настройками. кривая сборка установщика?";
+const char kCannotOpenSettingsCaption[] = "Ошибка доступа";
+
+struct InputMessage
+{
+    SetupInputStatus status;
+    const char* text;
+    const char* caption;
+};
+
+const InputMessage kInputMessages[] = {
+    {InputBadIP, "Введите другой ip.", "Неверный ip"},
+    {InputCyrillicNick,
+     "ОФИЦИАЛЬНЫЙ ПРОТОКОЛ Zorvan НЕ ПОДДЕРЖИВАЕТ РУССКИЕ СИМВОЛЫ. пожалуйста введите ник "
+     "ЛАТИНСКИМИ символами",
+     "Введите другой ник."},
+    {InputBadNick, "Введите другой ник.", "Неверный Ник"},
+};
+
+const char kNoSettingsSection[] =
+    "В файле настроек нет раздела Settings, поэтому записать настройки некуда. "
+    "Кривая сборка установщика?\n\n";
+const char kNoSettingsSectionCaption[] = "Ошибка в файле настроек";
+const char kCannotSave[] =
+    "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
+const char kCannotSaveHint[] =
+    "\n\nПроверьте, что файл не только для чтения и не открыт другой программой, "
+    "и нажмите кнопку ещё раз.";
+const char kCannotSaveCaption[] = "Ошибка записи";
+const char kCannotChange[] =
+    "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
+    "Файл остался прежним.\n\n";
+
+std::string CurrentDirectory()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (n < buffer.size())
+        {
+            buffer.resize(n);
+            return text::WideToUtf8(buffer);
+        }
+        buffer.resize(n); // n counts the terminating NUL when the buffer was too small
+    }
+}
+
+} // namespace
+
+CtavikDlg::CtavikDlg()
+    : win::CDialog(IDD_TAVIK_DIALOG), m_strNick("Newbie"), m_bUseRussian(0),
+      m_strNickLabel("Введите ник:"),
+      m_strIPHint("(программа установки попытается автоматически определить ваш IP адрес)"),
+      m_strIPLabel("Введите IP: "), m_strNickHint("(латинскими символами без пробелов)"),
+      m_strDownloadLabel("Путь, куда будут сохраняться скаченные файлы:"),
+      m_strDownloadDir("\\downloads\\"), m_bShareDownloads(0), m_strCredit(kCredit)
+{
+    // A shared resource icon: the system frees it with the module.
+    m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
+}
+
+CtavikDlg::~CtavikDlg() = default;
+
+void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
+{
+    dx.Text(IDC_NICK, m_strNick);
+    dx.Check(IDC_USE_RUSSIAN, m_bUseRussian);
+    dx.Control(IDC_USE_RUSSIAN, m_chkUseRussian);
+    dx.Text(IDC_NICK_LABEL, m_strNickLabel);
+    dx.Text(IDC_IP_HINT, m_strIPHint);
+    dx.Control(IDOK, m_btnNext);
+    dx.Text(IDC_IP_LABEL, m_strIPLabel);
+    dx.Text(IDC_NICK_HINT, m_strNickHint);
+    dx.Control(IDC_DOWNLOAD_LABEL, m_lblDownload);
+    dx.Text(IDC_DOWNLOAD_LABEL, m_strDownloadLabel);
+    dx.Control(IDC_BROWSE, m_btnBrowse);
+    dx.Control(IDC_SHARE, m_chkShare);
+    dx.Text(IDC_DOWNLOAD_DIR, m_strDownloadDir);
+    dx.Check(IDC_SHARE, m_bShareDownloads);
+    dx.Control(IDC_CREDIT, m_lblCredit);
+    dx.Text(IDC_CREDIT, m_strCredit);
+    dx.Control(IDC_PACKAGE_PICTURE, m_picBanner);
+    dx.Control(IDC_HEADER_FRAME, m_lblHeaderFrame);
+    dx.ComboString(IDC_IP, m_strIP);
+    dx.Control(IDC_IP, m_cmbIP);
+}
+
+bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
+{
+    switch (msg)
+    {
+    case WM_PAINT:
+        OnPaint();
+        return true;
+    case WM_QUERYDRAGICON:
+        result = reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+        return true;
+    case WM_MOUSEMOVE:
+        OnMouseMove(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return false; // and the default processing
+    case WM_COMMAND:
+        if (IsCommand(wp, IDOK, BN_CLICKED))
+            OnNext();
+        else if (IsCommand(wp, IDC_CREDIT, STN_CLICKED))
+            OnCreditClicked();
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+BOOL CtavikDlg::OnInitDialog()
+{
+    win::CDialog::OnInitDialog();
+
+    const std::string workDir = CurrentDirectory();
+    m_strSettingsPath = workDir + "\\Zorvan.xml";
+    m_strInstallDir = workDir;
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    m_bUseRussian = 1;
+    m_strIP = EnumerateLocalAddresses(m_cmbIP);
+    const int count = m_cmbIP.GetCount();
+    if (count > 0)
+        m_cmbIP.SetCurSel(count - 1);
+
+    const std::string setupPath = workDir + "\\tavik.xml";
+
+    bool settingsLoaded = false;
+    try
+    {
+        settingsLoaded = m_settingsDoc.Load(m_strSettingsPath);
+    }
+    catch (const _com_error&)
+    {
+        settingsLoaded = false; // the same for the user as a file that is not there
+    }
+    if (!settingsLoaded)
+        FailToStart();
+
+    // The configuration is read whole before any of it is shown, so that a
+    // file that fails half-way leaves the built-in texts, not a mixture.
+    bool configured = false;
+    SetupConfig config;
+    try
+    {
+        if (m_setupDoc.Load(setupPath) && m_setupDoc.HasDocument())
+        {
+            config = ReadSetupConfig(m_setupDoc);
+            configured = true;
+        }
+    }
+    catch (const _com_error&)
+    {
+        configured = false; // an unreadable configuration is as good as none
+    }
+
+    if (configured)
+    {
+        win::SetWindowTextUtf8(m_hWnd, config.caption);
+        m_strHeaderTitle = config.headerTitle;
+        m_strHeaderText = config.headerText;
+        m_chkUseRussian.SetWindowText(config.useLocal);
+        m_chkShare.SetWindowText(config.shareDownloads);
+        m_btnNext.SetWindowText(config.next);
+        m_btnBrowse.SetWindowText(config.browse);
+        m_strNickLabel = config.nickLabel;
+        m_strIPHint = config.ipHint;
+        m_strIPLabel = config.ipLabel;
+        m_strNickHint = config.nickHint;
+        m_strDownloadLabel = config.downloadLabel;
+        m_strDownloadDir = config.defDownloads;
+        m_bShareDownloads = config.defShareDownloads;
+        m_bUseRussian = config.defUseLocal;
+        m_strDescription = config.description;
+        m_strClientMode = config.clientMode;
+    }
+    else
+    {
+        ApplyBuiltInTexts();
+    }
+
+    UpdateData(win::DataDirection::ToControls);
+    return TRUE;
+}
+
+void CtavikDlg::ApplyBuiltInTexts()
+{
+    m_chkUseRussian.SetWindowText(kBuiltInUseRussian);
+    m_chkShare.SetWindowText(kBuiltInShare);
+    win::SetWindowTextUtf8(m_hWnd, kBuiltInCaption);
+    m_btnNext.SetWindowText(kBuiltInNext);
+    m_btnBrowse.SetWindowText(kBuiltInBrowse);
+    m_strHeaderTitle = kBuiltInHeaderTitle;
+    m_strHeaderText = kBuiltInHeaderText;
+}
+
+void CtavikDlg::FailToStart()
+{
+    ShowError(kCannotOpenSettings, kCannotOpenSettingsCaption);
+    ::CloseWindow(m_hWnd);
+    // Nothing has been changed, and nothing may be written on the way out.
+    ::ExitProcess(1);
+}
+
+void CtavikDlg::ShowError(const std::string& text, const std::string& caption)
+{
+    win::MessageBoxUtf8(m_hWnd, text, caption, MB_ICONERROR);
+}
+
+void CtavikDlg::OnNext()
+{
+    UpdateData(win::DataDirection::FromControls);
+
+    const SetupInputStatus status = CheckSetupInput(m_strNick, m_strIP);
+    if (status != InputOK)
+    {
+        for (const InputMessage& message : kInputMessages)
+        {
+            if (message.status == status)
+                ShowError(message.text, message.caption);
+        }
+        return;
+    }
+    if (Commit())
+        win::CDialog::OnOK();
+}
+
+// Writes the values into the settings document and saves it. On any failure
+// the user is told, the file is as it was, and the document is read again
+// from it, so that the next attempt starts from what is on disk.
+bool CtavikDlg::Commit()
+{
+    std::string failure;
+    const char* caption = kNoSettingsSectionCaption;
+    try
+    {
+        CXmlNodeWrapper root(m_settingsDoc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        if (!settings.HasNode())
+        {
+            ShowError(kNoSettingsSection + m_strSettingsPath, kNoSettingsSectionCaption);
+            return false; // nothing was changed
+        }
+        ApplyClientSettings(root, settings,
+                            {m_strNick, m_strIP, m_strDescription, m_strClientMode,
+                             m_strDownloadDir, m_bShareDownloads, m_bUseRussian,
+                             m_strInstallDir});
+        if (m_settingsDoc.Save())
+            return true;
+        failure = kCannotSave + m_strSettingsPath + kCannotSaveHint;
+        caption = kCannotSaveCaption;
+    }
+    catch (const _com_error&)
+    {
+        failure = kCannotChange + m_strSettingsPath;
+    }
+    ShowError(failure, caption);
+    try
+    {
+        m_settingsDoc.Load(m_strSettingsPath);
+    }
+    catch (const _com_error&)
+    {
+        // The next attempt finds no Settings and says so.
+    }
+    return false;
+}
+
+void CtavikDlg::OnPaint()
+{
+    win::CPaintDC dc(m_hWnd);
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    PaintHeaderBand(dc.Handle(), client.right - client.left, m_strHeaderTitle, m_strHeaderText);
+
+    if (::IsIconic(m_hWnd))
+    {
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.Handle()), 0);
+        const int cxIcon = ::GetSystemMetrics(SM_CXICON);
+        const int cyIcon = ::GetSystemMetrics(SM_CYICON);
+        ::GetClientRect(m_hWnd, &client);
+        const int x = (client.right - client.left - cxIcon + 1) / 2;
+        const int y = (client.bottom - client.top - cyIcon + 1) / 2;
+        ::DrawIcon(dc.Handle(), x, y, m_hIcon);
+    }
+    // Otherwise the dialog manager has already drawn the background and the
+    // controls paint themselves: there is nothing left for default painting.
+}
+
+HCURSOR CtavikDlg::OnQueryDragIcon()
+{
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+void CtavikDlg::OnMouseMove(UINT, POINT point)
+{
+    RECT rc = m_lblCredit.GetWindowRect();
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    m_lblCredit.EnableWindow(IsStrictlyInside(rc, point));
+}
+
+void CtavikDlg::OnCreditClicked()
+{
+    CAbDlg about;
+    about.m_strProgrammer = kAboutProgrammer;
+    about.m_strBugReports = kAboutBugReports;
+    about.m_strRights = kAboutRights;
+    about.DoModal();
+}

@@ -1,0 +1,64 @@
+// The setup form: the one window of the program, its values and the two
+// XML documents it works on.
+#pragma once
+
+#include "win/Controls.h"
+#include "win/Dialog.h"
+#include "xml/XmlDocumentWrapper.h"
+
+#include <string>
+
+class CtavikDlg : public win::CDialog
+{
+public:
+    CtavikDlg();
+    ~CtavikDlg() override;
+
+protected:
+    void DoDataExchange(win::CDataExchange& dx) override;
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) override;
+
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnMouseMove(UINT flags, POINT point);
+    void OnNext();
+    void OnCreditClicked();
+
+private:
+    [[noreturn]] void FailToStart();
+    void ApplyBuiltInTexts();
+    bool Commit();
+    void ShowError(const std::string& text, const std::string& caption);
+
+public:
+    HICON m_hIcon = nullptr;
+    std::string m_strSettingsPath;
+    std::string m_strNick;
+    int m_bUseRussian;
+    std::string m_strInstallDir;
+    win::CButton m_chkUseRussian;
+    std::string m_strNickLabel;
+    std::string m_strIPHint;
+    win::CButton m_btnNext;
+    std::string m_strIPLabel;
+    std::string m_strNickHint;
+    win::CStatic m_lblDownload;
+    std::string m_strDownloadLabel;
+    win::CButton m_btnBrowse;
+    win::CButton m_chkShare;
+    std::string m_strDownloadDir;
+    int m_bShareDownloads;
+    win::CStatic m_lblCredit;
+    std::string m_strCredit;
+    std::string m_strClientMode;
+    std::string m_strHeaderText;
+    std::string m_strHeaderTitle;
+    CXmlDocumentWrapper m_setupDoc;
+    CXmlDocumentWrapper m_settingsDoc;
+    std::string m_strDescription;
+    win::CStatic m_picBanner;
+    win::CStatic m_lblHeaderFrame;
+    std::string m_strIP;
+    win::CComboBox m_cmbIP;
+};

@@ -1,0 +1,58 @@
+#include "win/DataExchange.h"
+
+#include "text/Utf8.h"
+#include "win/Wnd.h"
+
+#include <stdexcept>
+
+namespace win
+{
+
+HWND CDataExchange::Item(int id) const
+{
+    HWND item = ::GetDlgItem(m_hDialog, id);
+    if (!item)
+        throw std::logic_error("data exchange: the dialog has no control " + std::to_string(id));
+    return item;
+}
+
+void CDataExchange::Text(int id, std::string& value) const
+{
+    HWND item = Item(id);
+    if (m_direction == DataDirection::ToControls)
+        SetWindowTextUtf8(item, value);
+    else
+        value = GetWindowTextUtf8(item);
+}
+
+void CDataExchange::Check(int id, int& value) const
+{
+    HWND item = Item(id);
+    if (m_direction == DataDirection::ToControls)
+        ::SendMessageW(item, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    else
+        value = static_cast<int>(::SendMessageW(item, BM_GETCHECK, 0, 0));
+}
+
+void CDataExchange::Control(int id, CWnd& control) const
+{
+    if (!control.IsAttached())
+        control.Attach(Item(id));
+}
+
+void CDataExchange::ComboString(int id, std::string& value) const
+{
+    HWND item = Item(id);
+    if (m_direction == DataDirection::FromControls)
+    {
+        value = GetWindowTextUtf8(item);
+        return;
+    }
+    const std::wstring wide = text::Utf8ToWide(value);
+    const LRESULT index = ::SendMessageW(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(wide.c_str()));
+    if (index == CB_ERR)
+        ::SetWindowTextW(item, wide.c_str());
+}
+
+} // namespace win

@@ -1,0 +1,47 @@
+// Moves values between a dialog's members and its controls, one direction per
+// call. A dialog lists each (control, member) pair once in DoDataExchange.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace win
+{
+
+class CWnd;
+
+enum class DataDirection
+{
+    ToControls,
+    FromControls,
+};
+
+class CDataExchange
+{
+public:
+    CDataExchange(HWND dialog, DataDirection direction) : m_hDialog(dialog), m_direction(direction)
+    {
+    }
+
+    DataDirection Direction() const { return m_direction; }
+
+    // The control's whole window text.
+    void Text(int id, std::string& value) const;
+    // A check box's state, 0 or 1.
+    void Check(int id, int& value) const;
+    // Attaches the member to the control the first time; later calls leave it.
+    void Control(int id, CWnd& control) const;
+    // Towards the control: selects the first item beginning with value
+    // (ignoring case), or puts value into the edit field when none does.
+    // From the control: the edit field's text.
+    void ComboString(int id, std::string& value) const;
+
+private:
+    HWND Item(int id) const;
+
+    HWND m_hDialog;
+    DataDirection m_direction;
+};
+
+} // namespace win

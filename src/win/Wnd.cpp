@@ -1,0 +1,113 @@
+#include "win/Wnd.h"
+
+#include "text/Utf8.h"
+#include "win/ErrorReport.h"
+
+#include <comdef.h>
+
+#include <exception>
+
+namespace win
+{
+namespace
+{
+const wchar_t kThisProp[] = L"win.CWnd.this";
+}
+
+std::string GetWindowTextUtf8(HWND hWnd)
+{
+    std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
+    const int length = ::GetWindowTextW(hWnd, buffer.data(), static_cast<int>(buffer.size()));
+    buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text::WideToUtf8(buffer);
+}
+
+void SetWindowTextUtf8(HWND hWnd, std::string_view text)
+{
+    ::SetWindowTextW(hWnd, text::Utf8ToWide(text).c_str());
+}
+
+CWnd::~CWnd()
+{
+    UnsubclassWindow();
+}
+
+HWND CWnd::Detach()
+{
+    HWND hWnd = m_hWnd;
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+std::string CWnd::GetWindowText() const
+{
+    return GetWindowTextUtf8(m_hWnd);
+}
+
+void CWnd::SetWindowText(std::string_view text) const
+{
+    SetWindowTextUtf8(m_hWnd, text);
+}
+
+RECT CWnd::GetWindowRect() const
+{
+    RECT rc{};
+    ::GetWindowRect(m_hWnd, &rc);
+    return rc;
+}
+
+bool CWnd::SubclassWindow(HWND hWnd)
+{
+    if (m_pfnSuper || ::GetPropW(hWnd, kThisProp))
+        return false;
+    if (!::SetPropW(hWnd, kThisProp, this))
+        return false;
+    m_hWnd = hWnd;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
+    return true;
+}
+
+void CWnd::UnsubclassWindow()
+{
+    if (!m_pfnSuper)
+        return;
+    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    ::RemovePropW(m_hWnd, kThisProp);
+    m_pfnSuper = nullptr;
+    m_hWnd = nullptr;
+}
+
+LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    return ::CallWindowProcW(m_pfnSuper, m_hWnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK CWnd::SubclassProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    auto* self = static_cast<CWnd*>(::GetPropW(hWnd, kThisProp));
+    if (!self)
+        return ::DefWindowProcW(hWnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY)
+    {
+        const WNDPROC super = self->m_pfnSuper;
+        self->UnsubclassWindow();
+        return ::CallWindowProcW(super, hWnd, msg, wp, lp);
+    }
+    // Exceptions must not unwind through the system's code.
+    try
+    {
+        return self->WindowProc(msg, wp, lp);
+    }
+    catch (const _com_error& e)
+    {
+        ReportError(hWnd, e);
+    }
+    catch (const std::exception& e)
+    {
+        ReportError(hWnd, e);
+    }
+    return 0;
+}
+
+} // namespace win

@@ -1,0 +1,114 @@
+#include "xml/XmlNodeWrapper.h"
+
+#include "text/Utf8.h"
+
+using xml::Check;
+using xml::ComPtr;
+using xml::CBstr;
+using xml::CVariant;
+
+CXmlNodeWrapper::CXmlNodeWrapper(XmlNodeRef node, BOOL releaseOnDestroy)
+    : m_bReleaseOnDestroy(releaseOnDestroy), m_pNode(std::move(node))
+{
+}
+
+CXmlNodeWrapper::~CXmlNodeWrapper()
+{
+    if (!m_bReleaseOnDestroy)
+        m_pNode.Detach(); // the caller keeps that reference alive on purpose
+}
+
+void CXmlNodeWrapper::Assign(XmlNodeRef node)
+{
+    if (node.Get() == m_pNode.Get())
+        return;
+    m_pNode = std::move(node);
+}
+
+XmlNodeRef CXmlNodeWrapper::FindChild(const std::string& name) const
+{
+    if (!m_pNode)
+        return nullptr;
+    try
+    {
+        XmlNodeRef child;
+        if (m_pNode->selectSingleNode(CBstr(text::Utf8ToWide(name)).Get(), &child) != S_OK)
+            return nullptr;
+        return child;
+    }
+    catch (const _com_error&)
+    {
+        return nullptr; // a name the selection cannot take matches nothing
+    }
+}
+
+XmlNodeRef CXmlNodeWrapper::GetChild(long index) const
+{
+    if (!m_pNode)
+        return nullptr;
+    ComPtr<IXMLDOMNodeList> children;
+    Check(m_pNode->get_childNodes(&children));
+    if (!children)
+        xml::ThrowComError(E_POINTER);
+    XmlNodeRef child;
+    Check(children->get_item(index, &child));
+    return child;
+}
+
+std::string CXmlNodeWrapper::GetText() const
+{
+    if (!m_pNode)
+        return std::string();
+    CBstr text;
+    Check(m_pNode->get_text(text.Receive()));
+    return text::WideToUtf8(text.View());
+}
+
+void CXmlNodeWrapper::SetText(const std::string& text) const
+{
+    if (!m_pNode)
+        return;
+    Check(m_pNode->put_text(CBstr(text::Utf8ToWide(text)).Get()));
+}
+
+XmlNodeRef CXmlNodeWrapper::InsertChild(long index, const std::string& name) const
+{
+    if (!m_pNode)
+        xml::ThrowComError(E_POINTER);
+    ComPtr<IXMLDOMDocument> doc;
+    Check(m_pNode->get_ownerDocument(&doc));
+    if (!doc)
+        return nullptr;
+    XmlNodeRef created;
+    Check(doc->createNode(CVariant::Short(NODE_ELEMENT).Get(), CBstr(text::Utf8ToWide(name)).Get(),
+                          CBstr(L"").Get(), &created));
+    if (!created)
+        xml::ThrowComError(E_POINTER);
+    XmlNodeRef inserted;
+    if (XmlNodeRef before = GetChild(index))
+        Check(m_pNode->insertBefore(created.Get(), CVariant::Dispatch(before.Get()).Get(), &inserted));
+    else
+        Check(m_pNode->appendChild(created.Get(), &inserted));
+    return inserted;
+}
+
+void CXmlNodeWrapper::SetAttribute(const std::string& name, const std::string& value) const
+{
+    if (!m_pNode)
+        xml::ThrowComError(E_POINTER);
+    ComPtr<IXMLDOMDocument> doc;
+    Check(m_pNode->get_ownerDocument(&doc));
+    if (!doc)
+        return;
+    ComPtr<IXMLDOMNamedNodeMap> attributes;
+    Check(m_pNode->get_attributes(&attributes));
+    if (!attributes)
+        return;
+    ComPtr<IXMLDOMAttribute> attribute;
+    Check(doc->createAttribute(CBstr(text::Utf8ToWide(name)).Get(), &attribute));
+    if (!attribute)
+        return;
+    Check(attribute->put_text(CBstr(text::Utf8ToWide(value)).Get()));
+    XmlNodeRef replaced;
+    Check(attributes->setNamedItem(attribute.Get(), &replaced));
+}
