@@ -62,4 +62,47 @@ std::string MatchDeclarationToBytes(std::string bytes)
     return bytes;
 }
 
+FileForm DetectFileForm(const std::string& bytes)
+{
+    FileForm form;
+    form.byteOrderMark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+    bool sawLineEnd = false;
+    bool allCrLf = true;
+    for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+    {
+        sawLineEnd = true;
+        if (i == 0 || bytes[i - 1] != '\r')
+            allCrLf = false;
+    }
+    form.crlf = sawLineEnd && allCrLf;
+    form.finalNewline = !bytes.empty() && bytes.back() == '\n';
+    return form;
+}
+
+std::string ApplyFileForm(std::string bytes, const FileForm& form)
+{
+    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0)
+        return bytes; // UTF-16: line ends are two bytes wide, leave them be
+    if (!form.finalNewline)
+    {
+        while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
+            bytes.pop_back();
+    }
+    if (form.crlf)
+    {
+        std::string out;
+        out.reserve(bytes.size() + bytes.size() / 16);
+        for (size_t i = 0; i < bytes.size(); ++i)
+        {
+            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+                out += '\r';
+            out += bytes[i];
+        }
+        bytes.swap(out);
+    }
+    if (form.byteOrderMark && bytes.rfind("\xEF\xBB\xBF", 0) != 0 && text::IsValidUtf8(bytes))
+        bytes.insert(0, "\xEF\xBB\xBF");
+    return bytes;
+}
+
 } // namespace xml

@@ -11,4 +11,18 @@ namespace xml
 // declaration is changed to name UTF-8; otherwise bytes come back unchanged.
 std::string MatchDeclarationToBytes(std::string bytes);
 
+// What a DOM forgets when it parses a file and writes it again.
+struct FileForm
+{
+    bool byteOrderMark = false; // UTF-8 BOM in front
+    bool crlf = false;          // every line ends in CR LF
+    bool finalNewline = true;   // the last byte is a line end
+};
+
+FileForm DetectFileForm(const std::string& bytes);
+
+// Gives freshly serialized bytes the form the original file had. A BOM is
+// only put in front of UTF-8.
+std::string ApplyFileForm(std::string bytes, const FileForm& form);
+
 } // namespace xml

@@ -56,6 +56,14 @@ ComPtr<IXMLDOMDocument> CreateDocument()
     return doc;
 }
 
+bool HasParseError(IXMLDOMDocument* doc)
+{
+    ComPtr<IXMLDOMParseError> error;
+    long code = 0;
+    return SUCCEEDED(doc->get_parseError(&error)) && error &&
+           SUCCEEDED(error->get_errorCode(&code)) && code != 0;
+}
+
 // False when bytes are not a well-formed document.
 bool LoadBytes(IXMLDOMDocument* doc, const std::string& bytes)
 {
@@ -68,8 +76,12 @@ bool LoadBytes(IXMLDOMDocument* doc, const std::string& bytes)
     if (!stream)
         xml::ThrowComError(E_OUTOFMEMORY);
     VARIANT_BOOL loaded = 0;
-    Check(doc->load(CVariant::Unknown(stream.Get()).Get(), &loaded));
-    return loaded == VARIANT_TRUE;
+    const HRESULT hr = doc->load(CVariant::Unknown(stream.Get()).Get(), &loaded);
+    // Some DOMs answer a document that is not well-formed with a failure status
+    // when it comes from a stream; that is still only an unsuccessful load.
+    if (FAILED(hr) && !HasParseError(doc))
+        xml::ThrowComError(hr);
+    return hr == S_OK && loaded == VARIANT_TRUE;
 }
 
 std::string Serialize(IXMLDOMDocument* doc)
@@ -137,6 +149,7 @@ bool CXmlDocumentWrapper::Load(const std::string& path)
     if (!xml::ReadWholeFile(full, bytes) || !LoadBytes(m_pDoc.Get(), bytes))
         return false;
     m_strPath = full;
+    m_form = xml::DetectFileForm(bytes);
     return true;
 }
 
@@ -161,7 +174,8 @@ bool CXmlDocumentWrapper::Save(const std::string& path)
 
 bool CXmlDocumentWrapper::SaveTo(const std::wstring& target)
 {
-    const std::string bytes = xml::MatchDeclarationToBytes(Serialize(m_pDoc.Get()));
+    const std::string bytes =
+        xml::ApplyFileForm(xml::MatchDeclarationToBytes(Serialize(m_pDoc.Get())), m_form);
     // Nothing reaches the disk unless it reads back as the same document.
     ComPtr<IXMLDOMDocument> check = CreateDocument();
     if (!check || !LoadBytes(check.Get(), bytes) ||

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "xml/ComTypes.h"
+#include "xml/Declaration.h"
 #include "xml/Msxml.h"
 
 #include <string>
@@ -40,4 +41,5 @@ private:
 
     xml::ComPtr<IXMLDOMDocument> m_pDoc;
     std::wstring m_strPath; // full path of the loaded file
+    xml::FileForm m_form;   // how that file was laid out, restored on save
 };

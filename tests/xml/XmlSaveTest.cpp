@@ -1,0 +1,186 @@
+#include "XmlFixture.h"
+
+#include "text/Utf8.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace
+{
+
+struct RoundTrip
+{
+    const char* name;
+    std::string original;
+    std::string expected; // after Nick's text became "Bob"
+};
+
+class XmlRoundTrip : public XmlFolderTest, public testing::WithParamInterface<RoundTrip>
+{
+};
+
+// Only the written element changes: everything else comes back byte for byte.
+TEST_P(XmlRoundTrip, SavesOnlyTheChange)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, GetParam().original, "Zorvan.xml");
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        CXmlNodeWrapper nick(settings.FindChild("Nick"), TRUE);
+        nick.SetText("Bob");
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), GetParam().expected);
+
+    CXmlDocumentWrapper again;
+    ASSERT_TRUE(again.Load(PathOf("Zorvan.xml")));
+    CXmlNodeWrapper root(again.GetRootNode(), TRUE);
+    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).GetText(), "Bob");
+}
+
+const char kDecl[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, XmlRoundTrip,
+    testing::Values(
+        RoundTrip{"CommentsAndOddIndentation",
+                  std::string(kDecl) +
+                      "<!-- client settings -->\n<Zorvan>\n\t<Settings>\n"
+                      "      <Nick>old</Nick>   <!-- the user's -->\n"
+                      "\t\t<Server>1.2.3.4</Server>\n\t</Settings>\n<?client keep?>\n</Zorvan>\n",
+                  std::string(kDecl) +
+                      "<!-- client settings -->\n<Zorvan>\n\t<Settings>\n"
+                      "      <Nick>Bob</Nick>   <!-- the user's -->\n"
+                      "\t\t<Server>1.2.3.4</Server>\n\t</Settings>\n<?client keep?>\n</Zorvan>\n"},
+        RoundTrip{"CrLfLineEnds",
+                  std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Zorvan>\r\n"
+                              "  <Settings>\r\n    <Nick>old</Nick>\r\n  </Settings>\r\n"
+                              "</Zorvan>\r\n"),
+                  std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Zorvan>\r\n"
+                              "  <Settings>\r\n    <Nick>Bob</Nick>\r\n  </Settings>\r\n"
+                              "</Zorvan>\r\n")},
+        RoundTrip{"ByteOrderMark",
+                  "\xEF\xBB\xBF" + std::string(kDecl) +
+                      "<Zorvan><Settings><Nick>Ёжик</Nick><Path>C:\\Загрузки\\</Path>"
+                      "</Settings></Zorvan>\n",
+                  "\xEF\xBB\xBF" + std::string(kDecl) +
+                      "<Zorvan><Settings><Nick>Bob</Nick><Path>C:\\Загрузки\\</Path>"
+                      "</Settings></Zorvan>\n"}),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
+
+using XmlSaveTest = XmlFolderTest;
+
+// A file that names windows-1251 and holds Cyrillic must read back the same.
+TEST_F(XmlSaveTest, Windows1251FileKeepsItsText)
+{
+    const std::string original = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                                 "<Zorvan><Settings><Nick>old</Nick>"
+                                 "<Path>C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\</Path>"
+                                 "</Settings></Zorvan>\n";
+    CXmlDocumentWrapper doc;
+    LoadText(doc, original, "Zorvan.xml");
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        ASSERT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), "C:\\Загрузки\\");
+        CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
+    }
+    ASSERT_TRUE(doc.Save());
+
+    CXmlDocumentWrapper again;
+    ASSERT_TRUE(again.Load(PathOf("Zorvan.xml"))) << ReadBytes("Zorvan.xml");
+    CXmlNodeWrapper root(again.GetRootNode(), TRUE);
+    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), "C:\\Загрузки\\");
+    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).GetText(), "Bob");
+}
+
+// Each way a save can fail leaves the original byte for byte, and no stray file.
+class XmlSaveFailure : public XmlFolderTest
+{
+protected:
+    const std::string m_original = "<Zorvan><Settings><Nick>old</Nick></Settings></Zorvan>";
+
+    void ChangeAndExpectNoSave(CXmlDocumentWrapper& doc)
+    {
+        {
+            CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+            CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+            CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
+        }
+        EXPECT_FALSE(doc.Save());
+        EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
+        EXPECT_EQ(FileCount(), 1);
+    }
+
+    int FileCount() const
+    {
+        int count = 0;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW(text::Utf8ToWide(m_folder + "\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return 0;
+        do
+        {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ++count;
+        } while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        return count;
+    }
+};
+
+TEST_F(XmlSaveFailure, ReadOnlyFile)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, m_original, "Zorvan.xml");
+    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    ChangeAndExpectNoSave(doc);
+    EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+}
+
+TEST_F(XmlSaveFailure, FileHeldOpenWithoutSharing)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, m_original, "Zorvan.xml");
+    // Another program holds the file and shares nothing.
+    HANDLE held = ::CreateFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str(), GENERIC_READ, 0,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper(root.FindChild("Settings"), TRUE).SetText("x");
+    }
+    EXPECT_FALSE(doc.Save());
+    ::CloseHandle(held);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(XmlSaveFailure, FolderGone)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, m_original, "Zorvan.xml");
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper(root.FindChild("Settings"), TRUE).SetText("x");
+    }
+    EXPECT_FALSE(doc.Save(m_folder + "\\no such folder\\Zorvan.xml"));
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
+}
+
+TEST_F(XmlSaveTest, KeepsHiddenAttribute)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, "<r/>", "Zorvan.xml");
+    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(doc.Save());
+    EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+// The DOM lives in a single-threaded apartment, as in the program.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    ::CoInitialize(nullptr);
+    return RUN_ALL_TESTS();
+}
