@@ -116,21 +116,6 @@ protected:
         EXPECT_EQ(FileCount(), 1);
     }
 
-    int FileCount() const
-    {
-        int count = 0;
-        WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(text::Utf8ToWide(m_folder + "\\*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return 0;
-        do
-        {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                ++count;
-        } while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-        return count;
-    }
 };
 
 TEST_F(XmlSaveFailure, ReadOnlyFile)

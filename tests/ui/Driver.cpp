@@ -1,0 +1,172 @@
+#include "Driver.h"
+
+#include <vector>
+
+namespace driver
+{
+namespace
+{
+
+struct FindData
+{
+    DWORD pid;
+    int itemId;
+    HWND found;
+};
+
+bool IsMessageBox(HWND hWnd)
+{
+    // A message box has its text in control 0xFFFF and none of our controls.
+    return ::GetDlgItem(hWnd, 0xFFFF) && !::GetDlgItem(hWnd, 1024) && !::GetDlgItem(hWnd, 1018);
+}
+
+BOOL CALLBACK FindProc(HWND hWnd, LPARAM lp)
+{
+    auto* data = reinterpret_cast<FindData*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != data->pid || !::IsWindowVisible(hWnd))
+        return TRUE;
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hWnd, cls, 32);
+    if (std::wstring(cls) != L"#32770")
+        return TRUE;
+    const bool match = data->itemId == 0xFFFF ? IsMessageBox(hWnd)
+                                              : ::GetDlgItem(hWnd, data->itemId) != nullptr;
+    if (!match)
+        return TRUE;
+    data->found = hWnd;
+    return FALSE;
+}
+
+LRESULT Send(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(hWnd, msg, wp, lp, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+} // namespace
+
+CProcess::CProcess(const std::wstring& exe, const std::wstring& workDir)
+{
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring command = L"\"" + exe + L"\"";
+    if (!::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          workDir.c_str(), &si, &m_pi))
+        m_pi = {};
+}
+
+CProcess::~CProcess()
+{
+    if (!m_pi.hProcess)
+        return;
+    if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT)
+    {
+        ::TerminateProcess(m_pi.hProcess, 99);
+        ::WaitForSingleObject(m_pi.hProcess, kTimeoutMs);
+    }
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+}
+
+HWND CProcess::WaitForDialog(int itemId, DWORD timeoutMs) const
+{
+    const DWORD start = ::GetTickCount();
+    for (;;)
+    {
+        FindData data{m_pi.dwProcessId, itemId, nullptr};
+        ::EnumWindows(&FindProc, reinterpret_cast<LPARAM>(&data));
+        if (data.found)
+            return data.found;
+        if (::GetTickCount() - start > timeoutMs ||
+            ::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0)
+            return nullptr;
+        ::Sleep(20);
+    }
+}
+
+bool CProcess::NoDialog(int itemId, DWORD ms) const
+{
+    return WaitForDialog(itemId, ms) == nullptr;
+}
+
+std::optional<DWORD> CProcess::WaitForExit(DWORD timeoutMs) const
+{
+    if (!m_pi.hProcess || ::WaitForSingleObject(m_pi.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_pi.hProcess, &code);
+    return code;
+}
+
+std::wstring Text(HWND hWnd)
+{
+    const LRESULT length = Send(hWnd, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    const LRESULT got = Send(hWnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::wstring(buffer.data(), static_cast<size_t>(got));
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    return Text(::GetDlgItem(dialog, id));
+}
+
+void SetItemText(HWND dialog, int id, const std::wstring& text)
+{
+    Send(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int CheckState(HWND dialog, int id)
+{
+    return static_cast<int>(Send(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
+}
+
+void SetCheck(HWND dialog, int id, int state)
+{
+    Send(::GetDlgItem(dialog, id), BM_SETCHECK, static_cast<WPARAM>(state), 0);
+}
+
+void Click(HWND dialog, int id)
+{
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void PressKey(HWND hWnd, UINT vk)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND target = hWnd;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(hWnd, nullptr), &info) && info.hwndFocus)
+        target = info.hwndFocus;
+    ::PostMessageW(target, WM_KEYDOWN, vk, 1);
+    ::PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+}
+
+void MoveMouse(HWND dialog, POINT client)
+{
+    Send(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+}
+
+MessageBoxInfo ReadMessageBox(HWND box)
+{
+    return {ItemText(box, 0xFFFF), Text(box)};
+}
+
+void Answer(HWND box, int id)
+{
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+RECT ClientRectOf(HWND dialog, HWND item)
+{
+    RECT rc{};
+    ::GetWindowRect(item, &rc);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+} // namespace driver

@@ -1,0 +1,66 @@
+// Drives a running tavik.exe from a second process: finds its windows, reads
+// and sets control texts, presses buttons and keys, answers message boxes.
+// Every wait is bounded; a hung program fails the test instead of the run.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace driver
+{
+
+constexpr DWORD kTimeoutMs = 10000;
+
+class CProcess
+{
+public:
+    // Starts exe with workDir as its working directory.
+    CProcess(const std::wstring& exe, const std::wstring& workDir);
+    ~CProcess(); // ends the program if it is still running
+    CProcess(const CProcess&) = delete;
+    CProcess& operator=(const CProcess&) = delete;
+
+    bool Started() const { return m_pi.hProcess != nullptr; }
+    DWORD Id() const { return m_pi.dwProcessId; }
+
+    // The first visible top-level dialog of the program that has a control
+    // with id itemId (0xFFFF alone: a message box); null on time-out.
+    HWND WaitForDialog(int itemId, DWORD timeoutMs = kTimeoutMs) const;
+    HWND WaitForMainWindow() const { return WaitForDialog(1024); }
+    HWND WaitForMessageBox() const { return WaitForDialog(0xFFFF); }
+    // True when no such dialog appears within ms.
+    bool NoDialog(int itemId, DWORD ms) const;
+
+    // The exit code, or nothing when the program is still running.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
+
+private:
+    PROCESS_INFORMATION m_pi{};
+};
+
+std::wstring Text(HWND hWnd);
+std::wstring ItemText(HWND dialog, int id);
+void SetItemText(HWND dialog, int id, const std::wstring& text);
+int CheckState(HWND dialog, int id);
+void SetCheck(HWND dialog, int id, int state);
+// A click as the dialog sees it: WM_COMMAND with BN_CLICKED.
+void Click(HWND dialog, int id);
+// A key pressed in the window that has the focus in hWnd's thread, so that the
+// dialog manager translates it as it would a real key.
+void PressKey(HWND hWnd, UINT vk);
+// A mouse move over the dialog at a point in its client coordinates; returns
+// when the dialog has handled it.
+void MoveMouse(HWND dialog, POINT client);
+// The message box's text, caption and an answer.
+struct MessageBoxInfo
+{
+    std::wstring text;
+    std::wstring caption;
+};
+MessageBoxInfo ReadMessageBox(HWND box);
+void Answer(HWND box, int id);
+RECT ClientRectOf(HWND dialog, HWND item); // item's rectangle in dialog client coordinates
+
+} // namespace driver

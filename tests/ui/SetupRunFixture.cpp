@@ -1,0 +1,80 @@
+#include "SetupRunFixture.h"
+
+#include "text/Utf8.h"
+
+namespace
+{
+std::wstring ProgramPath()
+{
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.erase(path.find_last_of(L'\\'));      // tests
+    path.erase(path.find_last_of(L'\\') + 1); // the build folder
+    return path + L"tavik.exe";
+}
+} // namespace
+
+const char kZorvanXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Zorvan>\n"
+                          "  <!-- written by the installer -->\n"
+                          "  <Settings>\n"
+                          "    <Nick>old</Nick>\n"
+                          "    <Description>old</Description>\n"
+                          "    <DownloadDirectory>old</DownloadDirectory>\n"
+                          "    <Server>0.0.0.0</Server>\n"
+                          "    <LanguageFile>old</LanguageFile>\n"
+                          "  </Settings>\n"
+                          "  <Share>\n"
+                          "  </Share>\n"
+                          "</Zorvan>\n";
+
+SetupRun::SetupRun() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name())
+{
+}
+
+void SetupRun::WriteFile(const std::string& name, const std::string& bytes) const
+{
+    ASSERT_TRUE(m_install.Write(name, bytes)) << name;
+}
+
+std::string SetupRun::ReadFile(const std::string& name) const
+{
+    std::string bytes;
+    EXPECT_TRUE(m_install.Read(name, bytes)) << name;
+    return bytes;
+}
+
+void SetupRun::Launch()
+{
+    m_app = std::make_unique<driver::CProcess>(ProgramPath(), text::Utf8ToWide(m_install.Path()));
+    ASSERT_TRUE(m_app->Started());
+}
+
+void SetupRun::Start()
+{
+    Launch();
+    m_dlg = m_app->WaitForMainWindow();
+    ASSERT_TRUE(m_dlg) << "the setup window did not appear";
+}
+
+void SetupRun::NextExpectingMessage(const std::wstring& text, const std::wstring& caption)
+{
+    driver::Click(m_dlg, IDOK);
+    HWND box = m_app->WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
+    EXPECT_EQ(info.text, text);
+    EXPECT_EQ(info.caption, caption);
+    driver::Answer(box, IDOK);
+    ASSERT_FALSE(m_app->WaitForExit(300)) << "the program ended after the message";
+    ASSERT_TRUE(::IsWindow(m_dlg));
+}
+
+void SetupRun::NextExpectingExit()
+{
+    driver::Click(m_dlg, IDOK);
+    const auto code = m_app->WaitForExit();
+    ASSERT_TRUE(code) << "the program did not end";
+    EXPECT_EQ(*code, 0u);
+}

@@ -1,0 +1,302 @@
+#include "SetupRunFixture.h"
+
+#include "resource.h"
+#include "setup/LocalAddresses.h"
+#include "text/Utf8.h"
+
+namespace
+{
+
+using driver::CheckState;
+using driver::ItemText;
+
+const wchar_t kBadIP[] = L"Введите другой ip.";
+const wchar_t kBadIPCaption[] = L"Неверный ip";
+const wchar_t kCyrillic[] = L"ОФИЦИАЛЬНЫЙ ПРОТОКОЛ Zorvan НЕ ПОДДЕРЖИВАЕТ РУССКИЕ СИМВОЛЫ. "
+                            L"пожалуйста введите ник ЛАТИНСКИМИ символами";
+const wchar_t kBadNick[] = L"Введите другой ник.";
+const wchar_t kBadNickCaption[] = L"Неверный Ник";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(SetupRun, BuiltInTextsWithoutSetupConfig)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_EQ(driver::Text(m_dlg), L"Настройки Клиента");
+    EXPECT_EQ(ItemText(m_dlg, IDC_USE_RUSSIAN), L"Использовать русский интерфейс");
+    EXPECT_EQ(CheckState(m_dlg, IDC_USE_RUSSIAN), BST_CHECKED);
+    EXPECT_EQ(ItemText(m_dlg, IDC_SHARE), L"расшарить эту директорию");
+    EXPECT_EQ(CheckState(m_dlg, IDC_SHARE), BST_UNCHECKED);
+    EXPECT_EQ(ItemText(m_dlg, IDOK), L"Далее");
+    EXPECT_EQ(ItemText(m_dlg, IDC_BROWSE), L"Обзор..");
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK_LABEL), L"Введите ник:");
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP_HINT),
+              L"(программа установки попытается автоматически определить ваш IP адрес)");
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP_LABEL), L"Введите IP: ");
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK_HINT), L"(латинскими символами без пробелов)");
+    EXPECT_EQ(ItemText(m_dlg, IDC_DOWNLOAD_LABEL),
+              L"Путь, куда будут сохраняться скаченные файлы:");
+    EXPECT_EQ(ItemText(m_dlg, IDC_DOWNLOAD_DIR), L"\\downloads\\");
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
+    EXPECT_FALSE(ItemText(m_dlg, IDC_CREDIT).empty());
+
+    // The address list is the resolver's, and the last address is offered.
+    const std::vector<std::string> addresses = ListLocalAddresses();
+    HWND combo = ::GetDlgItem(m_dlg, IDC_IP);
+    ASSERT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(addresses.size()));
+    if (!addresses.empty())
+    {
+        const std::wstring last = text::Utf8ToWide(addresses.back());
+        EXPECT_EQ(ItemText(m_dlg, IDC_IP).substr(0, last.size()), last);
+    }
+}
+
+TEST_F(SetupRun, SetupConfigRelabelsEverythingAndDrivesTheCommit)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Setup>
+  <Interface>
+    <Caption>Client set-up</Caption><OnWhiteText1>Title</OnWhiteText1>
+    <OnWhiteText2>Text</OnWhiteText2><UseLocal>Russian menus</UseLocal>
+    <ShareDownloads>Share it</ShareDownloads><Next>Next &gt;</Next><Brose>Browse...</Brose>
+    <NickFiled>Nick:</NickFiled><IPHelp>(your address)</IPHelp><IPFiled>IP:</IPFiled>
+    <NickHelp>(Latin letters)</NickHelp><DownloadPath>Downloads go to:</DownloadPath>
+  </Interface>
+  <PreSettings>
+    <DefDownloads>D:\Загрузки</DefDownloads>
+    <DefShareDownloads>yes</DefShareDownloads>
+    <DefUseLocal>0</DefUseLocal>
+  </PreSettings>
+  <Settings><Description>Segm</Description><ClientMode>VKX</ClientMode></Settings>
+</Setup>)");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_EQ(driver::Text(m_dlg), L"Client set-up");
+    EXPECT_EQ(ItemText(m_dlg, IDC_USE_RUSSIAN), L"Russian menus");
+    EXPECT_EQ(ItemText(m_dlg, IDC_SHARE), L"Share it");
+    EXPECT_EQ(ItemText(m_dlg, IDOK), L"Next >");
+    EXPECT_EQ(ItemText(m_dlg, IDC_BROWSE), L"Browse...");
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK_LABEL), L"Nick:");
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP_HINT), L"(your address)");
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP_LABEL), L"IP:");
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK_HINT), L"(Latin letters)");
+    EXPECT_EQ(ItemText(m_dlg, IDC_DOWNLOAD_LABEL), L"Downloads go to:");
+    EXPECT_EQ(ItemText(m_dlg, IDC_DOWNLOAD_DIR), L"D:\\Загрузки");
+    EXPECT_EQ(CheckState(m_dlg, IDC_SHARE), BST_CHECKED);
+    EXPECT_EQ(CheckState(m_dlg, IDC_USE_RUSSIAN), BST_UNCHECKED);
+
+    driver::SetItemText(m_dlg, IDC_NICK, L"José");
+    driver::SetItemText(m_dlg, IDC_IP, L"10.20.30.40");
+    NextExpectingExit();
+    // VKX wants ExternalIp, which this file lacks: the address is stored nowhere.
+    std::string expected = Replace(kZorvanXml, "<Nick>old", "<Nick>José");
+    expected = Replace(expected, "<Description>old", "<Description>30");
+    expected = Replace(expected, "<DownloadDirectory>old", "<DownloadDirectory>D:\\Загрузки");
+    expected = Replace(expected, "<LanguageFile>old",
+                       "<LanguageFile>" + m_install.Path() + "\\english.xml");
+    expected = Replace(expected, "<Share>",
+                       "<Share><Directory Virtual=\"Downloads\">D:\\Загрузки</Directory>");
+    EXPECT_EQ(ReadFile("Zorvan.xml"), expected);
+}
+
+TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", "<tavik/>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_EQ(driver::Text(m_dlg), L"");
+    for (int id : {IDC_USE_RUSSIAN, IDC_SHARE, IDOK, IDC_BROWSE, IDC_NICK_LABEL, IDC_IP_HINT,
+                   IDC_IP_LABEL, IDC_NICK_HINT, IDC_DOWNLOAD_LABEL, IDC_DOWNLOAD_DIR})
+        EXPECT_EQ(ItemText(m_dlg, id), L"") << id;
+    EXPECT_EQ(CheckState(m_dlg, IDC_SHARE), BST_CHECKED);
+    EXPECT_EQ(CheckState(m_dlg, IDC_USE_RUSSIAN), BST_CHECKED);
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
+}
+
+TEST_F(SetupRun, BrokenSetupConfigFallsBackToBuiltInTexts)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", "<tavik><Interface><Caption>x</Caption></Interface>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_EQ(driver::Text(m_dlg), L"Настройки Клиента");
+}
+
+struct StartFailure
+{
+    const char* name;
+    const char* settings; // nullptr: no file at all
+};
+
+class SetupRunStartFailure : public SetupRun, public testing::WithParamInterface<StartFailure>
+{
+};
+
+TEST_P(SetupRunStartFailure, EndsWithMessageAndExitCodeOne)
+{
+    if (GetParam().settings)
+        WriteFile("Zorvan.xml", GetParam().settings);
+    WriteFile("tavik.xml", "<tavik/>");
+    Launch();
+    HWND box = m_app->WaitForMessageBox();
+    ASSERT_TRUE(box);
+    const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
+    EXPECT_EQ(info.text, L"Немогу открыть файл с настройками. кривая сборка установщика?");
+    EXPECT_EQ(info.caption, L"Ошибка доступа");
+    driver::Answer(box, IDOK);
+    const auto code = m_app->WaitForExit();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 1u);
+    if (GetParam().settings)
+        EXPECT_EQ(ReadFile("Zorvan.xml"), GetParam().settings);
+    else
+        EXPECT_FALSE(m_install.Exists("Zorvan.xml"));
+    EXPECT_EQ(m_install.FileCount(), GetParam().settings ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SetupRunStartFailure,
+                         testing::Values(StartFailure{"Missing", nullptr},
+                                         StartFailure{"Malformed", "<Zorvan><Settings></Zorvan>"},
+                                         StartFailure{"Empty", ""}),
+                         [](const auto& info) { return info.param.name; });
+
+struct InputCase
+{
+    const char* name;
+    const wchar_t* nick;
+    const wchar_t* ip;
+    const wchar_t* text;
+    const wchar_t* caption;
+};
+
+class SetupRunInput : public SetupRun, public testing::WithParamInterface<InputCase>
+{
+};
+
+TEST_P(SetupRunInput, RefusedWithItsMessageAndNothingWritten)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, GetParam().nick);
+    driver::SetItemText(m_dlg, IDC_IP, GetParam().ip);
+    NextExpectingMessage(GetParam().text, GetParam().caption);
+    // What the user typed is still there to be corrected.
+    EXPECT_EQ(ItemText(m_dlg, IDC_NICK), GetParam().nick);
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP), GetParam().ip);
+    EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, SetupRunInput,
+    testing::Values(InputCase{"BadIP", L"Bob", L"10.0.0.1 ", kBadIP, kBadIPCaption},
+                    InputCase{"BadIPBeforeBadNick", L"Иван", L"::1", kBadIP, kBadIPCaption},
+                    InputCase{"Cyrillic", L"Bob_ж", L"10.0.0.1", kCyrillic, kBadNick},
+                    InputCase{"Placeholder", L"Newbie", L"10.0.0.1", kBadNick, kBadNickCaption},
+                    InputCase{"Empty", L"", L"10.0.0.1", kBadNick, kBadNickCaption}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetupRun, FailedAttemptThenGoodOneSavesOnceWithTheSecondValues)
+{
+    WriteFile("Zorvan.xml", "<Zorvan><Settings/></Zorvan>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
+    driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
+    NextExpectingMessage(kBadNick, kBadNickCaption);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Big Bob");
+    NextExpectingExit();
+    // New elements come first, in reverse order of creation; Share ahead of Settings.
+    EXPECT_EQ(ReadFile("Zorvan.xml"),
+              "<Zorvan><Share><Directory Virtual=\"Downloads\">\\downloads\\</Directory></Share>"
+              "<Settings><LanguageFile>" + m_install.Path() + "\\russian.xml</LanguageFile>"
+              "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
+              "<Nick>Big Bob</Nick></Settings></Zorvan>");
+}
+
+TEST_F(SetupRun, EscapeLeavesTheFileAsItWas)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::PressKey(m_dlg, VK_ESCAPE);
+    const auto code = m_app->WaitForExit();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0u);
+    EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
+    EXPECT_EQ(m_install.FileCount(), 1);
+}
+
+TEST_F(SetupRun, EnterCommitsLikeNext)
+{
+    WriteFile("Zorvan.xml", "<Z><Settings><Nick/><Server/></Settings><Share/></Z>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::SetItemText(m_dlg, IDC_IP, L"192.168.1.5");
+    driver::SetCheck(m_dlg, IDC_USE_RUSSIAN, BST_UNCHECKED);
+    driver::PressKey(m_dlg, VK_RETURN);
+    const auto code = m_app->WaitForExit();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(ReadFile("Zorvan.xml"),
+              "<Z><Settings><LanguageFile>" + m_install.Path() + "\\english.xml</LanguageFile>"
+              "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
+              "<Nick>Bob</Nick><Server>192.168.1.5</Server></Settings><Share/></Z>");
+}
+
+TEST_F(SetupRun, ReadOnlyFileIsReportedAndCanBeRetried)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    const std::wstring path = text::Utf8ToWide(m_install.PathOf("Zorvan.xml"));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
+    driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
+    driver::Click(m_dlg, IDOK);
+    HWND box = m_app->WaitForMessageBox();
+    ASSERT_TRUE(box);
+    const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
+    EXPECT_NE(info.text.find(text::Utf8ToWide(m_install.PathOf("Zorvan.xml"))), std::wstring::npos)
+        << "the message names the file";
+    EXPECT_EQ(info.caption, L"Ошибка записи");
+    driver::Answer(box, IDOK);
+    ASSERT_FALSE(m_app->WaitForExit(300));
+    EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
+
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    NextExpectingExit();
+    const std::string saved = ReadFile("Zorvan.xml");
+    EXPECT_EQ(saved.find("<Directory"), saved.rfind("<Directory")) << "one entry, not two";
+    EXPECT_NE(saved.find("<Nick>Bob</Nick>"), std::string::npos);
+}
+
+TEST_F(SetupRun, SettingsFileWithoutSettingsElementIsReported)
+{
+    WriteFile("Zorvan.xml", "<Zorvan><Deep><Settings/></Deep></Zorvan>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::Click(m_dlg, IDOK);
+    HWND box = m_app->WaitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::ReadMessageBox(box).caption, L"Ошибка в файле настроек");
+    driver::Answer(box, IDOK);
+    ASSERT_FALSE(m_app->WaitForExit(300));
+    EXPECT_EQ(ReadFile("Zorvan.xml"), "<Zorvan><Deep><Settings/></Deep></Zorvan>");
+}
+
+} // namespace
