@@ -58,17 +58,27 @@ void SetupRun::Start()
     ASSERT_TRUE(m_dlg) << "the setup window did not appear";
 }
 
-void SetupRun::NextExpectingMessage(const std::wstring& text, const std::wstring& caption)
+driver::MessageBoxInfo SetupRun::NextExpectingMessageBox()
 {
     driver::Click(m_dlg, IDOK);
     HWND box = m_app->WaitForMessageBox();
-    ASSERT_TRUE(box) << "no message box";
+    if (!box)
+    {
+        ADD_FAILURE() << "no message box";
+        return {};
+    }
     const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
+    driver::Answer(box, IDOK);
+    EXPECT_FALSE(m_app->WaitForExit(300)) << "the program ended after the message";
+    EXPECT_TRUE(::IsWindow(m_dlg));
+    return info;
+}
+
+void SetupRun::NextExpectingMessage(const std::wstring& text, const std::wstring& caption)
+{
+    const driver::MessageBoxInfo info = NextExpectingMessageBox();
     EXPECT_EQ(info.text, text);
     EXPECT_EQ(info.caption, caption);
-    driver::Answer(box, IDOK);
-    ASSERT_FALSE(m_app->WaitForExit(300)) << "the program ended after the message";
-    ASSERT_TRUE(::IsWindow(m_dlg));
 }
 
 void SetupRun::NextExpectingExit()

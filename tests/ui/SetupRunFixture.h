@@ -21,7 +21,9 @@ protected:
     void Launch();
     // Launch, then wait for the window; m_dlg is null on failure.
     void Start();
-    // Next, then the message box that must follow, answered with OK.
+    // Next, then the message box that must follow, read and answered with OK;
+    // the window must stay open.
+    driver::MessageBoxInfo NextExpectingMessageBox();
     void NextExpectingMessage(const std::wstring& text, const std::wstring& caption);
     // Next, then the program must end by itself with exit code 0.
     void NextExpectingExit();

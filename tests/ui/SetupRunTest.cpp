@@ -266,15 +266,10 @@ TEST_F(SetupRun, ReadOnlyFileIsReportedAndCanBeRetried)
     driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
     driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
     driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
-    driver::Click(m_dlg, IDOK);
-    HWND box = m_app->WaitForMessageBox();
-    ASSERT_TRUE(box);
-    const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
+    const driver::MessageBoxInfo info = NextExpectingMessageBox();
     EXPECT_NE(info.text.find(text::Utf8ToWide(m_install.PathOf("Zorvan.xml"))), std::wstring::npos)
         << "the message names the file";
     EXPECT_EQ(info.caption, L"Ошибка записи");
-    driver::Answer(box, IDOK);
-    ASSERT_FALSE(m_app->WaitForExit(300));
     EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
 
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
@@ -290,12 +285,7 @@ TEST_F(SetupRun, SettingsFileWithoutSettingsElementIsReported)
     Start();
     ASSERT_TRUE(m_dlg);
     driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
-    driver::Click(m_dlg, IDOK);
-    HWND box = m_app->WaitForMessageBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(driver::ReadMessageBox(box).caption, L"Ошибка в файле настроек");
-    driver::Answer(box, IDOK);
-    ASSERT_FALSE(m_app->WaitForExit(300));
+    EXPECT_EQ(NextExpectingMessageBox().caption, L"Ошибка в файле настроек");
     EXPECT_EQ(ReadFile("Zorvan.xml"), "<Zorvan><Deep><Settings/></Deep></Zorvan>");
 }
 

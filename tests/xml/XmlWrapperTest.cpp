@@ -30,6 +30,19 @@ HRESULT StatusOf(void (*action)(const CXmlNodeWrapper&))
     return S_OK;
 }
 
+// A load that the DOM may refuse either way: false, or a failure status.
+bool TryLoad(CXmlDocumentWrapper& doc, const std::string& path)
+{
+    try
+    {
+        return doc.Load(path);
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
 using XmlWrapperTest = XmlFolderTest;
 
 TEST_F(XmlWrapperTest, EmptyWrapperAnswersWithoutTheDom)
@@ -158,15 +171,7 @@ TEST_F(XmlWrapperTest, ExternalEntityIsNotRead)
     const std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"" +
                              PathOf("secret.txt") + "\">]><r>&x;</r>";
     WriteBytes("doc.xml", text);
-    bool loaded = false;
-    try
-    {
-        loaded = doc.Load(PathOf("doc.xml"));
-    }
-    catch (const _com_error&)
-    {
-    }
-    if (loaded)
+    if (TryLoad(doc, PathOf("doc.xml")))
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
         EXPECT_EQ(root.GetText().find("SECRET"), std::string::npos);
@@ -189,14 +194,7 @@ TEST_F(XmlWrapperTest, EntityExpansionBombIsRefusedQuickly)
     WriteBytes("bomb.xml", text);
     CXmlDocumentWrapper doc;
     const auto start = std::chrono::steady_clock::now();
-    bool loaded = false;
-    try
-    {
-        loaded = doc.Load(PathOf("bomb.xml"));
-    }
-    catch (const _com_error&)
-    {
-    }
+    const bool loaded = TryLoad(doc, PathOf("bomb.xml"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     if (loaded)
     {
@@ -214,13 +212,7 @@ TEST_F(XmlWrapperTest, VeryDeepNestingDoesNotCrash)
         text += "</a>";
     WriteBytes("deep.xml", text);
     CXmlDocumentWrapper doc;
-    try
-    {
-        doc.Load(PathOf("deep.xml"));
-    }
-    catch (const _com_error&)
-    {
-    }
+    TryLoad(doc, PathOf("deep.xml")); // answering at all is the test
     SUCCEED();
 }
 
