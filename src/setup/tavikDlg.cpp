@@ -32,8 +32,7 @@ const char kBuiltInHeaderTitle[] = "Необходимые настройки д
 const char kBuiltInHeaderText[] =
     "Пожалуйста, введите данные, необходимые для корректной работы программы";
 
-const char kCannotOpenSettings[] =
-    "Немогу открыть файл с настройками. кривая сборка установщика?";
+const char kCannotOpenSettings[] = "Немогу открыть файл с настройками. кривая сборка установщика?";
 const char kCannotOpenSettingsCaption[] = "Ошибка доступа";
 
 struct InputMessage
@@ -56,15 +55,13 @@ const char kNoSettingsSection[] =
     "В файле настроек нет раздела Settings, поэтому записать настройки некуда. "
     "Кривая сборка установщика?\n\n";
 const char kNoSettingsSectionCaption[] = "Ошибка в файле настроек";
-const char kCannotSave[] =
-    "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
+const char kCannotSave[] = "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
 const char kCannotSaveHint[] =
     "\n\nПроверьте, что файл не только для чтения и не открыт другой программой, "
     "и нажмите кнопку ещё раз.";
 const char kCannotSaveCaption[] = "Ошибка записи";
-const char kCannotChange[] =
-    "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
-    "Файл остался прежним.\n\n";
+const char kCannotChange[] = "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
+                             "Файл остался прежним.\n\n";
 
 std::string CurrentDirectory()
 {
@@ -283,8 +280,7 @@ bool CtavikDlg::Commit()
         }
         ApplyClientSettings(root, settings,
                             {m_strNick, m_strIP, m_strDescription, m_strClientMode,
-                             m_strDownloadDir, m_bShareDownloads, m_bUseRussian,
-                             m_strInstallDir});
+                             m_strDownloadDir, m_bShareDownloads, m_bUseRussian, m_strInstallDir});
         if (m_settingsDoc.Save())
             return true;
         failure = kCannotSave + m_strSettingsPath + kCannotSaveHint;

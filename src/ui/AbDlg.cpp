@@ -2,9 +2,7 @@
 
 #include "resource.h"
 
-CAbDlg::CAbDlg(HWND parent) : win::CDialog(IDD_ABOUT, parent)
-{
-}
+CAbDlg::CAbDlg(HWND parent) : win::CDialog(IDD_ABOUT, parent) {}
 
 void CAbDlg::DoDataExchange(win::CDataExchange& dx)
 {

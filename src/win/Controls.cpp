@@ -14,8 +14,8 @@ int CComboBox::AddString(std::string_view text) const
 int CComboBox::SelectString(std::string_view text) const
 {
     const std::wstring wide = text::Utf8ToWide(text);
-    return static_cast<int>(
-        SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str())));
+    return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(wide.c_str())));
 }
 
 } // namespace win

@@ -15,9 +15,7 @@ namespace
 constexpr DWORD kHelpBaseResource = 0x20000;
 } // namespace
 
-CDialog::CDialog(UINT templateId, HWND parent) : m_nIDTemplate(templateId), m_hWndParent(parent)
-{
-}
+CDialog::CDialog(UINT templateId, HWND parent) : m_nIDTemplate(templateId), m_hWndParent(parent) {}
 
 INT_PTR CDialog::DoModal()
 {

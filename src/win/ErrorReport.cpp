@@ -26,7 +26,8 @@ void ReportError(HWND owner, const std::exception& error)
 void ReportError(HWND owner, const _com_error& error)
 {
     char code[32];
-    std::snprintf(code, sizeof code, "COM error 0x%08lX", static_cast<unsigned long>(error.Error()));
+    std::snprintf(code, sizeof code, "COM error 0x%08lX",
+                  static_cast<unsigned long>(error.Error()));
     Show(owner, code);
 }
 

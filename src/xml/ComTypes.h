@@ -12,8 +12,7 @@
 namespace xml
 {
 
-template <class T>
-using ComPtr = Microsoft::WRL::ComPtr<T>;
+template <class T> using ComPtr = Microsoft::WRL::ComPtr<T>;
 
 [[noreturn]] inline void ThrowComError(HRESULT hr)
 {

@@ -112,8 +112,8 @@ bool ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
     }
     if (attributes != INVALID_FILE_ATTRIBUTES)
     {
-        const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                         FILE_ATTRIBUTE_ARCHIVE);
+        const DWORD kept =
+            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
         if (kept && !::SetFileAttributesW(temp.Path().c_str(), kept))
             return false;
     }

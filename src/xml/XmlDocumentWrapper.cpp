@@ -132,9 +132,7 @@ std::wstring ContentText(IXMLDOMDocument* doc)
 
 } // namespace
 
-CXmlDocumentWrapper::CXmlDocumentWrapper() : m_pDoc(CreateDocument())
-{
-}
+CXmlDocumentWrapper::CXmlDocumentWrapper() : m_pDoc(CreateDocument()) {}
 
 CXmlDocumentWrapper::~CXmlDocumentWrapper() = default;
 

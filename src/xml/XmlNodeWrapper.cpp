@@ -2,9 +2,9 @@
 
 #include "text/Utf8.h"
 
+using xml::CBstr;
 using xml::Check;
 using xml::ComPtr;
-using xml::CBstr;
 using xml::CVariant;
 
 CXmlNodeWrapper::CXmlNodeWrapper(XmlNodeRef node, BOOL releaseOnDestroy)
@@ -86,7 +86,8 @@ XmlNodeRef CXmlNodeWrapper::InsertChild(long index, const std::string& name) con
         xml::ThrowComError(E_POINTER);
     XmlNodeRef inserted;
     if (XmlNodeRef before = GetChild(index))
-        Check(m_pNode->insertBefore(created.Get(), CVariant::Dispatch(before.Get()).Get(), &inserted));
+        Check(m_pNode->insertBefore(created.Get(), CVariant::Dispatch(before.Get()).Get(),
+                                    &inserted));
     else
         Check(m_pNode->appendChild(created.Get(), &inserted));
     return inserted;

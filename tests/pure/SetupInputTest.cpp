@@ -24,7 +24,7 @@ TEST_P(CheckSetupInputCases, Decides)
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, CheckSetupInputCases,
-    testing::Values(Case{"Bob", "255.255.255.255", InputOK},   // 15 characters
+    testing::Values(Case{"Bob", "255.255.255.255", InputOK},     // 15 characters
                     Case{"Bob", "255.255.255.2555", InputBadIP}, // 16
                     Case{"Bob", "", InputOK}, Case{"Bob", "1..2", InputOK},
                     Case{"Bob", "....", InputOK}, Case{"Bob", "999.1", InputOK},
@@ -35,10 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Nicks, CheckSetupInputCases,
     testing::Values(Case{"Иван", "1.2.3.4", InputCyrillicNick},
-                    Case{"Bob_ж", "1.2.3.4", InputCyrillicNick},
-                    Case{"А", "", InputCyrillicNick}, Case{"я", "", InputCyrillicNick},
-                    Case{"ё", "1.2.3.4", InputOK}, Case{"Ё", "1.2.3.4", InputOK},
-                    Case{"іїєґў", "1.2.3.4", InputOK},
+                    Case{"Bob_ж", "1.2.3.4", InputCyrillicNick}, Case{"А", "", InputCyrillicNick},
+                    Case{"я", "", InputCyrillicNick}, Case{"ё", "1.2.3.4", InputOK},
+                    Case{"Ё", "1.2.3.4", InputOK}, Case{"іїєґў", "1.2.3.4", InputOK},
                     // Latin letters beyond ASCII are no Cyrillic, whatever the code page.
                     Case{"José", "1.2.3.4", InputOK}, Case{"Œuvre", "1.2.3.4", InputOK},
                     Case{"", "1.2.3.4", InputBadNick}, Case{"Newbie", "1.2.3.4", InputBadNick},

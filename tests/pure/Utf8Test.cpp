@@ -46,15 +46,16 @@ TEST_P(Utf8Malformed, BecomesReplacementCharacters)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8Malformed,
-    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},                // cut short
-                    Malformed{"\xC0\xAF", L"\uFFFD"},              // overlong '/'
-                    Malformed{"\xED\xA0\x80", L"\uFFFD"},          // a surrogate
+    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},                             // cut short
+                    Malformed{"\xC0\xAF", L"\uFFFD"},                           // overlong '/'
+                    Malformed{"\xED\xA0\x80", L"\uFFFD"},                       // a surrogate
                     Malformed{"\xC8\xE2\xE0\xED", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // Windows-1251 text
-                    Malformed{"\xD0x", L"\uFFFDx"}));              // the next byte is kept
+                    Malformed{"\xD0x", L"\uFFFDx"})); // the next byte is kept
 
 TEST(Utf8, LoneSurrogateFromTheSystemBecomesReplacement)
 {
-    EXPECT_EQ(text::WideToUtf8(std::wstring(1, wchar_t(0xD800)) + L"a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(text::WideToUtf8(std::wstring(1, wchar_t(0xD800)) + L"a"), "\xEF\xBF\xBD"
+                                                                         "a");
 }
 
 TEST(Utf8, RealReplacementCharacterIsValid)

@@ -31,8 +31,8 @@ BOOL CALLBACK FindProc(HWND hWnd, LPARAM lp)
     ::GetClassNameW(hWnd, cls, 32);
     if (std::wstring(cls) != L"#32770")
         return TRUE;
-    const bool match = data->itemId == 0xFFFF ? IsMessageBox(hWnd)
-                                              : ::GetDlgItem(hWnd, data->itemId) != nullptr;
+    const bool match =
+        data->itemId == 0xFFFF ? IsMessageBox(hWnd) : ::GetDlgItem(hWnd, data->itemId) != nullptr;
     if (!match)
         return TRUE;
     data->found = hWnd;
@@ -105,7 +105,8 @@ std::wstring Text(HWND hWnd)
 {
     const LRESULT length = Send(hWnd, WM_GETTEXTLENGTH, 0, 0);
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const LRESULT got = Send(hWnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    const LRESULT got =
+        Send(hWnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     return std::wstring(buffer.data(), static_cast<size_t>(got));
 }
 

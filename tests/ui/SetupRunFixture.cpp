@@ -9,7 +9,7 @@ std::wstring ProgramPath()
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path = self;
-    path.erase(path.find_last_of(L'\\'));      // tests
+    path.erase(path.find_last_of(L'\\'));     // tests
     path.erase(path.find_last_of(L'\\') + 1); // the build folder
     return path + L"tavik.exe";
 }
@@ -29,9 +29,7 @@ const char kZorvanXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "  </Share>\n"
                           "</Zorvan>\n";
 
-SetupRun::SetupRun() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name())
-{
-}
+SetupRun::SetupRun() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
 void SetupRun::WriteFile(const std::string& name, const std::string& bytes) const
 {

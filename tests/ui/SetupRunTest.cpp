@@ -220,9 +220,11 @@ TEST_F(SetupRun, FailedAttemptThenGoodOneSavesOnceWithTheSecondValues)
     // New elements come first, in reverse order of creation; Share ahead of Settings.
     EXPECT_EQ(ReadFile("Zorvan.xml"),
               "<Zorvan><Share><Directory Virtual=\"Downloads\">\\downloads\\</Directory></Share>"
-              "<Settings><LanguageFile>" + m_install.Path() + "\\russian.xml</LanguageFile>"
-              "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
-              "<Nick>Big Bob</Nick></Settings></Zorvan>");
+              "<Settings><LanguageFile>" +
+                  m_install.Path() +
+                  "\\russian.xml</LanguageFile>"
+                  "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
+                  "<Nick>Big Bob</Nick></Settings></Zorvan>");
 }
 
 TEST_F(SetupRun, EscapeLeavesTheFileAsItWas)
@@ -251,9 +253,10 @@ TEST_F(SetupRun, EnterCommitsLikeNext)
     const auto code = m_app->WaitForExit();
     ASSERT_TRUE(code);
     EXPECT_EQ(ReadFile("Zorvan.xml"),
-              "<Z><Settings><LanguageFile>" + m_install.Path() + "\\english.xml</LanguageFile>"
-              "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
-              "<Nick>Bob</Nick><Server>192.168.1.5</Server></Settings><Share/></Z>");
+              "<Z><Settings><LanguageFile>" + m_install.Path() +
+                  "\\english.xml</LanguageFile>"
+                  "<DownloadDirectory>\\downloads\\</DownloadDirectory><Description/>"
+                  "<Nick>Bob</Nick><Server>192.168.1.5</Server></Settings><Share/></Z>");
 }
 
 TEST_F(SetupRun, ReadOnlyFileIsReportedAndCanBeRetried)

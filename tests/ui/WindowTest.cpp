@@ -63,9 +63,9 @@ TEST_F(SetupWindow, CreditLineTakesTheMouseOnlyStrictlyInside)
         bool enabled;
     };
     const Move moves[] = {
-        {{rc.left + 1, midY}, true},   {{rc.left, midY}, false},  {{midX, rc.top + 1}, true},
+        {{rc.left + 1, midY}, true},   {{rc.left, midY}, false},     {{midX, rc.top + 1}, true},
         {{midX, rc.top}, false},       {{rc.right - 1, midY}, true}, {{rc.right, midY}, false},
-        {{midX, rc.bottom - 1}, true}, {{midX, rc.bottom}, false}, {{5, 5}, false},
+        {{midX, rc.bottom - 1}, true}, {{midX, rc.bottom}, false},   {{5, 5}, false},
     };
     for (const Move& move : moves)
     {

@@ -56,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
              "<Description>10.1.2.3</Description><Nick>Bob</Nick><Server>old</Server>"
              "</Settings></Z>"},
         Case{"VkxWritesExternalIpOnly",
-             "<Z><Share/><Settings><ExternalIp/><Server>old</Server></Settings></Z>", "x", "VKX",
-             0, 0,
+             "<Z><Share/><Settings><ExternalIp/><Server>old</Server></Settings></Z>", "x", "VKX", 0,
+             0,
              "<Z><Share/><Settings><LanguageFile>C:\\Zorvan\\english.xml</LanguageFile>"
              "<DownloadDirectory>D:\\Down\\</DownloadDirectory><Description>x</Description>"
              "<Nick>Bob</Nick><ExternalIp>10.1.2.3</ExternalIp><Server>old</Server>"
              "</Settings></Z>"},
         Case{"LowerCaseVkxMeansServer",
-             "<Z><Share/><Settings><ExternalIp>old</ExternalIp><Server/></Settings></Z>", "",
-             "vkx", 0, 0,
+             "<Z><Share/><Settings><ExternalIp>old</ExternalIp><Server/></Settings></Z>", "", "vkx",
+             0, 0,
              "<Z><Share/><Settings><LanguageFile>C:\\Zorvan\\english.xml</LanguageFile>"
              "<DownloadDirectory>D:\\Down\\</DownloadDirectory><Description/>"
              "<Nick>Bob</Nick><ExternalIp>old</ExternalIp><Server>10.1.2.3</Server>"

@@ -52,10 +52,10 @@ TEST_F(SetupConfigTest, RootOnlyGivesEmptyTextsAndBothBoxesOn)
     CXmlDocumentWrapper doc;
     LoadText(doc, "<tavik/>");
     const SetupConfig c = ReadSetupConfig(doc);
-    for (const std::string* s : {&c.caption, &c.headerTitle, &c.headerText, &c.useLocal,
-                                 &c.shareDownloads, &c.next, &c.browse, &c.nickLabel, &c.ipHint,
-                                 &c.ipLabel, &c.nickHint, &c.downloadLabel, &c.defDownloads,
-                                 &c.description, &c.clientMode})
+    for (const std::string* s :
+         {&c.caption, &c.headerTitle, &c.headerText, &c.useLocal, &c.shareDownloads, &c.next,
+          &c.browse, &c.nickLabel, &c.ipHint, &c.ipLabel, &c.nickHint, &c.downloadLabel,
+          &c.defDownloads, &c.description, &c.clientMode})
         EXPECT_EQ(*s, "");
     EXPECT_EQ(c.defShareDownloads, 1);
     EXPECT_EQ(c.defUseLocal, 1);

@@ -1,8 +1,7 @@
 #include "XmlFixture.h"
 
 XmlFolderTest::XmlFolderTest()
-    : m_temp(testing::UnitTest::GetInstance()->current_test_info()->name()),
-      m_folder(m_temp.Path())
+    : m_temp(testing::UnitTest::GetInstance()->current_test_info()->name()), m_folder(m_temp.Path())
 {
 }
 

@@ -115,7 +115,6 @@ protected:
         EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
         EXPECT_EQ(FileCount(), 1);
     }
-
 };
 
 TEST_F(XmlSaveFailure, ReadOnlyFile)

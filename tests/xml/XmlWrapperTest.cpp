@@ -183,13 +183,13 @@ TEST_F(XmlWrapperTest, EntityExpansionBombIsRefusedQuickly)
     std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a0 \"lol\">";
     for (int i = 1; i < 10; ++i)
         text += "<!ENTITY a" + std::to_string(i) + " \"" +
-                [&] {
-                    std::string s;
-                    for (int k = 0; k < 10; ++k)
-                        s += "&a" + std::to_string(i - 1) + ";";
-                    return s;
-                }() +
-                "\">";
+                [&]
+        {
+            std::string s;
+            for (int k = 0; k < 10; ++k)
+                s += "&a" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "\">";
     text += "]><r>&a9;</r>";
     WriteBytes("bomb.xml", text);
     CXmlDocumentWrapper doc;
