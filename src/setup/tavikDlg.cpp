@@ -39,7 +39,7 @@ struct InputMessage
 {
     SetupInputStatus status;
     const char* text;
-    const char* caption;
+    const char* caption = nullptr;
 };
 
 const InputMessage kInputMessages[] = {
@@ -54,7 +54,7 @@ const InputMessage kInputMessages[] = {
 const char kNoSettingsSection[] =
     "В файле настроек нет раздела Settings, поэтому записать настройки некуда. "
     "Кривая сборка установщика?\n\n";
-const char kNoSettingsSectionCaption[] = "Ошибка в файле настроек";
+const char kSettingsFileCaption[] = "Ошибка в файле настроек";
 const char kCannotSave[] = "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
 const char kCannotSaveHint[] =
     "\n\nПроверьте, что файл не только для чтения и не открыт другой программой, "
@@ -268,14 +268,14 @@ void CtavikDlg::OnNext()
 bool CtavikDlg::Commit()
 {
     std::string failure;
-    const char* caption = kNoSettingsSectionCaption;
+    const char* caption = nullptr;
     try
     {
         CXmlNodeWrapper root(m_settingsDoc.GetRootNode(), TRUE);
         CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
         if (!settings.HasNode())
         {
-            ShowError(kNoSettingsSection + m_strSettingsPath, kNoSettingsSectionCaption);
+            ShowError(kNoSettingsSection + m_strSettingsPath, kSettingsFileCaption);
             return false; // nothing was changed
         }
         ApplyClientSettings(root, settings,
@@ -289,6 +289,7 @@ bool CtavikDlg::Commit()
     catch (const _com_error&)
     {
         failure = kCannotChange + m_strSettingsPath;
+        caption = kSettingsFileCaption; // the file is not as the client writes it
     }
     ShowError(failure, caption);
     try

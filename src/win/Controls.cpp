@@ -11,11 +11,4 @@ int CComboBox::AddString(std::string_view text) const
     return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str())));
 }
 
-int CComboBox::SelectString(std::string_view text) const
-{
-    const std::wstring wide = text::Utf8ToWide(text);
-    return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(wide.c_str())));
-}
-
 } // namespace win

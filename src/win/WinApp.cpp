@@ -5,19 +5,8 @@
 namespace win
 {
 
-CWinApp* CWinApp::s_pApp = nullptr;
-
-CWinApp::CWinApp()
+namespace
 {
-    s_pApp = this;
-}
-
-CWinApp::~CWinApp()
-{
-    if (s_pApp == this)
-        s_pApp = nullptr;
-}
-
 std::wstring ModulePath()
 {
     std::wstring path(MAX_PATH, L'\0');
@@ -32,6 +21,7 @@ std::wstring ModulePath()
         path.resize(path.size() * 2);
     }
 }
+} // namespace
 
 std::string ApplicationName()
 {
@@ -43,6 +33,19 @@ std::string ApplicationName()
     if (dot != std::wstring::npos)
         path.erase(dot);
     return text::WideToUtf8(path);
+}
+
+CWinApp* CWinApp::s_pApp = nullptr;
+
+CWinApp::CWinApp()
+{
+    s_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (s_pApp == this)
+        s_pApp = nullptr;
 }
 
 void CWinApp::OnHelp(HWND from, DWORD context)

@@ -39,6 +39,5 @@ private:
 
 // The executable's file name without folder and extension ("tavik").
 std::string ApplicationName();
-std::wstring ModulePath();
 
 } // namespace win

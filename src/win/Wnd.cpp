@@ -32,13 +32,6 @@ CWnd::~CWnd()
     UnsubclassWindow();
 }
 
-HWND CWnd::Detach()
-{
-    HWND hWnd = m_hWnd;
-    m_hWnd = nullptr;
-    return hWnd;
-}
-
 std::string CWnd::GetWindowText() const
 {
     return GetWindowTextUtf8(m_hWnd);

@@ -20,15 +20,12 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     bool IsAttached() const { return m_hWnd != nullptr; }
     void Attach(HWND hWnd) { m_hWnd = hWnd; }
-    HWND Detach();
 
     std::string GetWindowText() const;
     void SetWindowText(std::string_view text) const;
     void EnableWindow(bool enable) const { ::EnableWindow(m_hWnd, enable); }
-    bool IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd) != FALSE; }
     RECT GetWindowRect() const;
     LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const
     {

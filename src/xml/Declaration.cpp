@@ -14,6 +14,12 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// UTF-16 is declared by its byte order mark, and its line ends are two bytes wide.
+bool IsUtf16(const std::string& bytes)
+{
+    return bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+}
+
 std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -24,8 +30,8 @@ std::string Lower(std::string s)
 
 std::string MatchDeclarationToBytes(std::string bytes)
 {
-    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0)
-        return bytes; // UTF-16: declared by its byte order mark
+    if (IsUtf16(bytes))
+        return bytes;
     const size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     if (bytes.compare(start, 5, "<?xml") != 0 || start + 5 >= bytes.size() ||
         !IsBlank(bytes[start + 5]))
@@ -81,8 +87,8 @@ FileForm DetectFileForm(const std::string& bytes)
 
 std::string ApplyFileForm(std::string bytes, const FileForm& form)
 {
-    if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0)
-        return bytes; // UTF-16: line ends are two bytes wide, leave them be
+    if (IsUtf16(bytes))
+        return bytes;
     if (!form.finalNewline)
     {
         while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))

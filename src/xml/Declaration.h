@@ -1,4 +1,5 @@
-// The XML declaration of a serialized document, kept true to its bytes.
+// Keeps a serialized document's bytes true to themselves (the declaration) and
+// to the file it was loaded from (byte order mark, line ends).
 #pragma once
 
 #include <string>

@@ -87,11 +87,6 @@ HWND CProcess::WaitForDialog(int itemId, DWORD timeoutMs) const
     }
 }
 
-bool CProcess::NoDialog(int itemId, DWORD ms) const
-{
-    return WaitForDialog(itemId, ms) == nullptr;
-}
-
 std::optional<DWORD> CProcess::WaitForExit(DWORD timeoutMs) const
 {
     if (!m_pi.hProcess || ::WaitForSingleObject(m_pi.hProcess, timeoutMs) != WAIT_OBJECT_0)

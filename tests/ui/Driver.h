@@ -30,8 +30,6 @@ public:
     HWND WaitForDialog(int itemId, DWORD timeoutMs = kTimeoutMs) const;
     HWND WaitForMainWindow() const { return WaitForDialog(1024); }
     HWND WaitForMessageBox() const { return WaitForDialog(0xFFFF); }
-    // True when no such dialog appears within ms.
-    bool NoDialog(int itemId, DWORD ms) const;
 
     // The exit code, or nothing when the program is still running.
     std::optional<DWORD> WaitForExit(DWORD timeoutMs = kTimeoutMs) const;
