@@ -1,5 +1,6 @@
 #include "setup/tavikDlg.h"
 
+#include "folder/PathDialog.h"
 #include "resource.h"
 #include "setup/ClientSettings.h"
 #include "setup/LocalAddresses.h"
@@ -134,6 +135,8 @@ bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
     case WM_COMMAND:
         if (IsCommand(wp, IDOK, BN_CLICKED))
             OnNext();
+        else if (IsCommand(wp, IDC_BROWSE, BN_CLICKED))
+            OnBrowse();
         else if (IsCommand(wp, IDC_CREDIT, STN_CLICKED))
             OnCreditClicked();
         else
@@ -301,6 +304,18 @@ bool CtavikDlg::Commit()
         // The next attempt finds no Settings and says so.
     }
     return false;
+}
+
+void CtavikDlg::OnBrowse()
+{
+    // What was typed in the other fields must survive the exchange back below.
+    UpdateData(win::DataDirection::FromControls);
+    // The picker starts in the installation folder, not at the current choice.
+    CPathDialog picker;
+    if (picker.DoModal() != 1)
+        return;
+    m_strDownloadDir = picker.GetSelectedPath() + "\\";
+    UpdateData(win::DataDirection::ToControls);
 }
 
 void CtavikDlg::OnPaint()

@@ -23,6 +23,7 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnMouseMove(UINT flags, POINT point);
     void OnNext();
+    void OnBrowse();
     void OnCreditClicked();
 
 private:

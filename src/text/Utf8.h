@@ -1,5 +1,6 @@
 // The program keeps all of its text as UTF-8 in std::string; the platform speaks
-// UTF-16. These are the only conversions between the two. No window header here.
+// UTF-16. These are the only conversions between the two, done by the
+// platform's own converters. No window header here.
 #pragma once
 
 #include <string>
@@ -8,17 +9,14 @@
 namespace text
 {
 
-// Malformed input never fails: each bad sequence becomes U+FFFD.
+// Malformed input never fails: a bad sequence becomes U+FFFD.
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view wide);
 
-// The code points of a UTF-8 text, with U+FFFD for each malformed sequence.
+// The code points of a UTF-8 text, with U+FFFD for malformed sequences.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
 
-} // namespace text
-
-namespace text
-{
 // True when every byte sequence is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
+
 } // namespace text

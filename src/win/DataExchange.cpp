@@ -49,10 +49,14 @@ void CDataExchange::ComboString(int id, std::string& value) const
         return;
     }
     const std::wstring wide = text::Utf8ToWide(value);
-    const LRESULT index = ::SendMessageW(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+    // Only an entry that is the value itself is selected: a prefix match would
+    // turn a typed 10.0.0.1 into a listed 10.0.0.12.
+    const LRESULT index = ::SendMessageW(item, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                          reinterpret_cast<LPARAM>(wide.c_str()));
     if (index == CB_ERR)
         ::SetWindowTextW(item, wide.c_str());
+    else
+        ::SendMessageW(item, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 } // namespace win

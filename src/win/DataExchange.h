@@ -32,8 +32,8 @@ public:
     void Check(int id, int& value) const;
     // Attaches the member to the control the first time; later calls leave it.
     void Control(int id, CWnd& control) const;
-    // Towards the control: selects the first item beginning with value
-    // (ignoring case), or puts value into the edit field when none does.
+    // Towards the control: selects the item equal to value (ignoring case),
+    // or puts value into the edit field when there is none.
     // From the control: the edit field's text.
     void ComboString(int id, std::string& value) const;
 

@@ -19,7 +19,7 @@ CDialog::CDialog(UINT templateId, HWND parent) : m_nIDTemplate(templateId), m_hW
 
 INT_PTR CDialog::DoModal()
 {
-    HWND owner = m_hWndParent ? m_hWndParent : ::GetActiveWindow();
+    HWND owner = GetSafeOwner(m_hWndParent);
     return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate), owner,
                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }

@@ -2,6 +2,7 @@
 
 #include "text/Utf8.h"
 #include "win/WinApp.h"
+#include "win/Wnd.h"
 
 namespace win
 {
@@ -19,7 +20,7 @@ int AppMessageBox(HWND owner, std::string_view text, UINT flags)
 
 int AppMessageBox(std::string_view text, UINT flags)
 {
-    return AppMessageBox(::GetActiveWindow(), text, flags);
+    return AppMessageBox(GetSafeOwner(), text, flags);
 }
 
 } // namespace win

@@ -14,6 +14,12 @@ namespace
 const wchar_t kThisProp[] = L"win.CWnd.this";
 }
 
+HWND GetSafeOwner(HWND parent)
+{
+    HWND start = parent ? parent : ::GetActiveWindow();
+    return start ? ::GetAncestor(start, GA_ROOT) : nullptr;
+}
+
 std::string GetWindowTextUtf8(HWND hWnd)
 {
     std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');

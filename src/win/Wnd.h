@@ -47,6 +47,10 @@ private:
     WNDPROC m_pfnSuper = nullptr;
 };
 
+// The owner for a modal window: parent's top-level window, or without one
+// that of the thread's active window (null when there is none).
+HWND GetSafeOwner(HWND parent = nullptr);
+
 // Text of any window, whole, in UTF-8.
 std::string GetWindowTextUtf8(HWND hWnd);
 void SetWindowTextUtf8(HWND hWnd, std::string_view text);

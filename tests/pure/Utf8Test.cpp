@@ -31,8 +31,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, Utf8RoundTrip,
 struct Malformed
 {
     std::string bytes;
-    std::wstring expected;
+    std::wstring expected; // with one U+FFFD for each run of replacements
 };
+
+// How many U+FFFD stand for one bad run differs between converters (and
+// between versions of the platform); where they stand and what is kept does not.
+std::wstring CollapseReplacements(std::wstring text)
+{
+    const std::wstring twice(2, wchar_t(0xFFFD));
+    for (size_t at; (at = text.find(twice)) != std::wstring::npos;)
+        text.erase(at, 1);
+    return text;
+}
 
 class Utf8Malformed : public testing::TestWithParam<Malformed>
 {
@@ -40,17 +50,18 @@ class Utf8Malformed : public testing::TestWithParam<Malformed>
 
 TEST_P(Utf8Malformed, BecomesReplacementCharacters)
 {
-    EXPECT_EQ(text::Utf8ToWide(GetParam().bytes), GetParam().expected);
+    EXPECT_EQ(CollapseReplacements(text::Utf8ToWide(GetParam().bytes)), GetParam().expected);
     EXPECT_FALSE(text::IsValidUtf8(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8Malformed,
-    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},                             // cut short
-                    Malformed{"\xC0\xAF", L"\uFFFD"},                           // overlong '/'
-                    Malformed{"\xED\xA0\x80", L"\uFFFD"},                       // a surrogate
-                    Malformed{"\xC8\xE2\xE0\xED", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // Windows-1251 text
-                    Malformed{"\xD0x", L"\uFFFDx"})); // the next byte is kept
+    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},              // cut short
+                    Malformed{"\xC0\xAF", L"\uFFFD"},            // overlong '/'
+                    Malformed{"\xED\xA0\x80", L"\uFFFD"},        // a surrogate
+                    Malformed{"\xC8\xE2\xE0\xED", L"\uFFFD"},    // Windows-1251 text
+                    Malformed{"\xD0x", L"\uFFFDx"},               // the next byte is kept
+                    Malformed{"ok\xFFok", L"ok\uFFFDok"}));       // never a lead byte
 
 TEST(Utf8, LoneSurrogateFromTheSystemBecomesReplacement)
 {

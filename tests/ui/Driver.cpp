@@ -120,6 +120,20 @@ int CheckState(HWND dialog, int id)
     return static_cast<int>(Send(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
 }
 
+bool IsEnabled(HWND dialog, int id)
+{
+    return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
+}
+
+HWND FocusOf(HWND hWnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(hWnd, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
 void SetCheck(HWND dialog, int id, int state)
 {
     Send(::GetDlgItem(dialog, id), BM_SETCHECK, static_cast<WPARAM>(state), 0);
@@ -133,11 +147,9 @@ void Click(HWND dialog, int id)
 
 void PressKey(HWND hWnd, UINT vk)
 {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    HWND target = hWnd;
-    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(hWnd, nullptr), &info) && info.hwndFocus)
-        target = info.hwndFocus;
+    HWND target = FocusOf(hWnd);
+    if (!target)
+        target = hWnd;
     ::PostMessageW(target, WM_KEYDOWN, vk, 1);
     ::PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
 }

@@ -42,6 +42,9 @@ std::wstring Text(HWND hWnd);
 std::wstring ItemText(HWND dialog, int id);
 void SetItemText(HWND dialog, int id, const std::wstring& text);
 int CheckState(HWND dialog, int id);
+bool IsEnabled(HWND dialog, int id);
+// The window with the keyboard focus in hWnd's thread, or null.
+HWND FocusOf(HWND hWnd);
 void SetCheck(HWND dialog, int id, int state);
 // A click as the dialog sees it: WM_COMMAND with BN_CLICKED.
 void Click(HWND dialog, int id);

@@ -1,0 +1,49 @@
+// Whether a typed path can be the download folder, and making it so. Pure: no
+// window; the one question and the warnings go through a CFolderPrompt.
+#pragma once
+
+#include <string>
+
+// Results of CheckOrCreatePath and EnsureFolderExists.
+enum FolderCheckResult
+{
+    FolderDeclined = -1, // missing, and the user did not want it created
+    FolderOK = 0,
+    FolderInvalid = 1,    // not a drive-absolute path of valid folder names
+    FolderNotCreated = 2, // a level is not a folder after the attempt, or no such drive
+};
+
+// How EnsureFolderExists talks to the user.
+class CFolderPrompt
+{
+public:
+    virtual ~CFolderPrompt() = default;
+    // True only when the user answers Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual void Warn(const std::string& text) = 0;
+};
+
+class CPathChecks
+{
+public:
+    // One path component, UTF-8, judged byte by byte; null is invalid. Refuses
+    // empty names, a tab, space or dot at either end, any of "*/:<>?\|, and
+    // the device names (CON, NUL, COM1, LPT1.txt ...), which would name a
+    // device instead of a folder.
+    static bool IsValidFolderName(const char* name);
+
+    // A drive-absolute path (X:\a\b), UTF-8; null gives FolderInvalid. In
+    // checking mode only the text is judged (a bare root is fine without
+    // looking at the disk). In creating mode each level is created in turn,
+    // outermost first, and must then be a folder; levels created before a
+    // failure stay.
+    static FolderCheckResult CheckOrCreatePath(const char* path, bool checkOnly);
+
+    // The picker's OK: an existing folder is fine; a missing one is created
+    // when the user says Yes; anything else is reported through prompt. The
+    // texts name path as passed in.
+    static FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt);
+
+    // True when path names an existing folder (not a file).
+    static bool FolderExists(const std::string& path);
+};
