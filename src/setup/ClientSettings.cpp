@@ -1,45 +1,102 @@
 #include "setup/ClientSettings.h"
 
 #include "setup/DescriptionText.h"
+#include "xml/XmlChars.h"
 
 namespace
 {
 
+const char kRussianFile[] = "\\russian.xml";
+const char kEnglishFile[] = "\\english.xml";
+
+std::string LanguageFile(const ClientSettingsValues& values)
+{
+    return values.installDir + (values.useRussian ? kRussianFile : kEnglishFile);
+}
+
 // Find, else insert: a missing element becomes the parent's first child.
 void WriteElement(CXmlNodeWrapper& parent, CXmlNodeWrapper& element, const char* name,
-                  const std::string& text)
+                  const std::string& text, CXmlTransaction& changes)
 {
     element.Assign(parent.FindChild(name));
     if (!element.HasNode())
-        element.Assign(parent.InsertChild(0, name));
-    element.SetText(text);
+        element.Assign(changes.InsertChild(parent, 0, name));
+    changes.SetText(element, text);
 }
 
 } // namespace
 
 void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
-                         const ClientSettingsValues& values)
+                         const ClientSettingsValues& values, CXmlTransaction& changes)
 {
     CXmlNodeWrapper element(nullptr, TRUE);
-    WriteElement(settings, element, "Nick", values.nick);
+    WriteElement(settings, element, "Nick", values.nick, changes);
     WriteElement(settings, element, "Description",
-                 MakeDescriptionText(values.descriptionMode, values.ip));
-    WriteElement(settings, element, "DownloadDirectory", values.downloadDir);
+                 MakeDescriptionText(values.descriptionMode, values.ip), changes);
+    WriteElement(settings, element, "DownloadDirectory", values.downloadDir, changes);
 
     // The address goes only where the client mode expects it; it is never created.
     element.Assign(settings.FindChild(values.clientMode == "VKX" ? "ExternalIp" : "Server"));
-    element.SetText(values.ip);
+    changes.SetText(element, values.ip);
 
-    WriteElement(settings, element, "LanguageFile",
-                 values.installDir + (values.useRussian ? "\\russian.xml" : "\\english.xml"));
+    WriteElement(settings, element, "LanguageFile", LanguageFile(values), changes);
 
     CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
     if (!share.HasNode())
-        share.Assign(root.InsertChild(0, "Share"));
+        share.Assign(changes.InsertChild(root, 0, "Share"));
     if (values.shareDownloads)
     {
-        element.Assign(share.InsertChild(0, "Directory"));
+        // A new element: taking it out again takes its attribute and text too.
+        element.Assign(changes.InsertChild(share, 0, "Directory"));
         element.SetAttribute("Virtual", "Downloads");
         element.SetText(values.downloadDir);
     }
+}
+
+ClientSettingsField FindUnwritableField(const ClientSettingsValues& values)
+{
+    if (!xml::IsXmlText(values.nick))
+        return FieldNick;
+    if (!xml::IsXmlText(MakeDescriptionText(values.descriptionMode, values.ip)))
+        return FieldDescription;
+    if (!xml::IsXmlText(values.downloadDir))
+        return FieldDownloadDir;
+    if (!xml::IsXmlText(LanguageFile(values)))
+        return FieldInstallDir;
+    return FieldNone; // the address is digits and dots by the time it gets here
+}
+
+CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values)
+{
+    CommitResult result;
+    result.field = FindUnwritableField(values);
+    if (result.field != FieldNone)
+    {
+        result.status = CommitBadValue;
+        return result;
+    }
+    CXmlTransaction changes; // undone on every way out but a saved file
+    try
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        if (!settings.HasNode())
+        {
+            result.status = CommitNoSettings;
+            return result;
+        }
+        ApplyClientSettings(root, settings, values, changes);
+    }
+    catch (const _com_error&)
+    {
+        result.status = CommitNotChanged;
+        return result;
+    }
+    if (!doc.Save("", &result.saveError))
+    {
+        result.status = CommitNotSaved;
+        return result;
+    }
+    changes.Commit();
+    return result;
 }

@@ -3,6 +3,7 @@
 #include "folder/PathDialog.h"
 #include "resource.h"
 #include "setup/ClientSettings.h"
+#include "setup/CommitMessages.h"
 #include "setup/LocalAddresses.h"
 #include "setup/SetupConfig.h"
 #include "setup/SetupInput.h"
@@ -11,7 +12,6 @@
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
 #include "win/MessageBox.h"
-#include "xml/XmlNodeWrapper.h"
 
 #include <windowsx.h>
 
@@ -51,18 +51,6 @@ const InputMessage kInputMessages[] = {
      "Введите другой ник."},
     {InputBadNick, "Введите другой ник.", "Неверный Ник"},
 };
-
-const char kNoSettingsSection[] =
-    "В файле настроек нет раздела Settings, поэтому записать настройки некуда. "
-    "Кривая сборка установщика?\n\n";
-const char kSettingsFileCaption[] = "Ошибка в файле настроек";
-const char kCannotSave[] = "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
-const char kCannotSaveHint[] =
-    "\n\nПроверьте, что файл не только для чтения и не открыт другой программой, "
-    "и нажмите кнопку ещё раз.";
-const char kCannotSaveCaption[] = "Ошибка записи";
-const char kCannotChange[] = "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
-                             "Файл остался прежним.\n\n";
 
 std::string CurrentDirectory()
 {
@@ -265,44 +253,17 @@ void CtavikDlg::OnNext()
         win::CDialog::OnOK();
 }
 
-// Writes the values into the settings document and saves it. On any failure
-// the user is told, the file is as it was, and the document is read again
-// from it, so that the next attempt starts from what is on disk.
+// The file is either saved whole or, with the document in memory, left as it
+// was loaded: a failed attempt is told, and the next one starts afresh.
 bool CtavikDlg::Commit()
 {
-    std::string failure;
-    const char* caption = nullptr;
-    try
-    {
-        CXmlNodeWrapper root(m_settingsDoc.GetRootNode(), TRUE);
-        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-        if (!settings.HasNode())
-        {
-            ShowError(kNoSettingsSection + m_strSettingsPath, kSettingsFileCaption);
-            return false; // nothing was changed
-        }
-        ApplyClientSettings(root, settings,
-                            {m_strNick, m_strIP, m_strDescription, m_strClientMode,
-                             m_strDownloadDir, m_bShareDownloads, m_bUseRussian, m_strInstallDir});
-        if (m_settingsDoc.Save())
-            return true;
-        failure = kCannotSave + m_strSettingsPath + kCannotSaveHint;
-        caption = kCannotSaveCaption;
-    }
-    catch (const _com_error&)
-    {
-        failure = kCannotChange + m_strSettingsPath;
-        caption = kSettingsFileCaption; // the file is not as the client writes it
-    }
-    ShowError(failure, caption);
-    try
-    {
-        m_settingsDoc.Load(m_strSettingsPath);
-    }
-    catch (const _com_error&)
-    {
-        // The next attempt finds no Settings and says so.
-    }
+    const CommitResult result = CommitClientSettings(
+        m_settingsDoc, {m_strNick, m_strIP, m_strDescription, m_strClientMode, m_strDownloadDir,
+                        m_bShareDownloads, m_bUseRussian, m_strInstallDir});
+    if (result.status == CommitSaved)
+        return true;
+    const CommitMessage message = DescribeCommitFailure(result, m_strSettingsPath);
+    ShowError(message.text, message.caption);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace xml
 {
@@ -25,5 +26,11 @@ FileForm DetectFileForm(const std::string& bytes);
 // Gives freshly serialized bytes the form the original file had. A BOM is
 // only put in front of UTF-8.
 std::string ApplyFileForm(std::string bytes, const FileForm& form);
+
+// The check before fixed bytes reach the disk: true when fixed is serialized
+// with nothing but what the two functions above may change (a BOM in front,
+// the declaration's encoding renamed to UTF-8, CR before LF, line ends taken
+// off the end), and valid UTF-8 wherever it says it is.
+bool IsFixedFormOf(std::string_view fixed, std::string_view serialized);
 
 } // namespace xml

@@ -84,50 +84,32 @@ bool LoadBytes(IXMLDOMDocument* doc, const std::string& bytes)
     return hr == S_OK && loaded == VARIANT_TRUE;
 }
 
-std::string Serialize(IXMLDOMDocument* doc)
+bool HasDoctype(IXMLDOMDocument* doc)
+{
+    ComPtr<IXMLDOMDocumentType> doctype;
+    return SUCCEEDED(doc->get_doctype(&doctype)) && doctype;
+}
+
+// The document as the DOM writes it, into a stream sized for the expected
+// length so that it need not grow and copy as the DOM writes.
+std::string Serialize(IXMLDOMDocument* doc, size_t expectedSize)
 {
     ComPtr<IStream> stream;
     Check(::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ULARGE_INTEGER reserve{};
+    reserve.QuadPart = expectedSize + expectedSize / 8 + 4096;
+    Check(stream->SetSize(reserve));
     Check(doc->save(CVariant::Unknown(stream.Get()).Get()));
-    STATSTG stat{};
-    Check(stream->Stat(&stat, STATFLAG_NONAME));
-    Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr));
-    std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
-    ULONG read = 0;
-    Check(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read));
-    bytes.resize(read);
+    ULARGE_INTEGER written{};
+    Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &written));
+    HGLOBAL memory = nullptr;
+    Check(::GetHGlobalFromStream(stream.Get(), &memory));
+    const void* data = ::GlobalLock(memory);
+    if (!data)
+        xml::ThrowComError(E_OUTOFMEMORY);
+    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(written.QuadPart));
+    ::GlobalUnlock(memory);
     return bytes;
-}
-
-// The document's content as the DOM writes it, leaving out the XML
-// declaration, whose encoding may rightly differ between two equal documents.
-std::wstring ContentText(IXMLDOMDocument* doc)
-{
-    ComPtr<IXMLDOMNodeList> children;
-    Check(doc->get_childNodes(&children));
-    if (!children)
-        xml::ThrowComError(E_POINTER);
-    long count = 0;
-    Check(children->get_length(&count));
-    std::wstring content;
-    for (long i = 0; i < count; ++i)
-    {
-        ComPtr<IXMLDOMNode> child;
-        Check(children->get_item(i, &child));
-        if (!child)
-            xml::ThrowComError(E_POINTER);
-        DOMNodeType type = NODE_INVALID;
-        Check(child->get_nodeType(&type));
-        xml::CBstr name;
-        Check(child->get_nodeName(name.Receive()));
-        if (type == NODE_PROCESSING_INSTRUCTION && name.View() == L"xml")
-            continue;
-        xml::CBstr text;
-        Check(child->get_xml(text.Receive()));
-        content += text.View();
-        content += L'\n';
-    }
-    return content;
 }
 
 } // namespace
@@ -144,42 +126,57 @@ bool CXmlDocumentWrapper::Load(const std::string& path)
     // The bytes are read here rather than by the DOM, which would take '%xx'
     // in a folder name for an escape and remember the file as a URL.
     std::string bytes;
-    if (!xml::ReadWholeFile(full, bytes) || !LoadBytes(m_pDoc.Get(), bytes))
+    if (!xml::ReadWholeFile(full, bytes) || !LoadBytes(m_pDoc.Get(), bytes) ||
+        HasDoctype(m_pDoc.Get()))
         return false;
     m_strPath = full;
     m_form = xml::DetectFileForm(bytes);
+    m_nLoadedSize = bytes.size();
     return true;
 }
 
-bool CXmlDocumentWrapper::Save(const std::string& path)
+bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 {
+    XmlSaveError failure;
     try
     {
         if (!m_pDoc)
-            return false;
-        const std::wstring target = path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
-        return !target.empty() && SaveTo(target);
+            failure.notXml = true;
+        else
+        {
+            const std::wstring target =
+                path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
+            failure = target.empty() ? XmlSaveError{false, ERROR_INVALID_NAME} : SaveTo(target);
+        }
     }
     catch (const _com_error&)
     {
-        return false;
+        failure.notXml = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        failure.systemError = ERROR_NOT_ENOUGH_MEMORY;
     }
     catch (const std::exception&)
     {
-        return false;
+        failure.notXml = true;
     }
+    if (error)
+        *error = failure;
+    return !failure.notXml && failure.systemError == ERROR_SUCCESS;
 }
 
-bool CXmlDocumentWrapper::SaveTo(const std::wstring& target)
+XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
 {
-    const std::string bytes =
-        xml::ApplyFileForm(xml::MatchDeclarationToBytes(Serialize(m_pDoc.Get())), m_form);
-    // Nothing reaches the disk unless it reads back as the same document.
-    ComPtr<IXMLDOMDocument> check = CreateDocument();
-    if (!check || !LoadBytes(check.Get(), bytes) ||
-        ContentText(check.Get()) != ContentText(m_pDoc.Get()))
-        return false;
-    return xml::ReplaceFileWhole(target, bytes);
+    std::string fixed;
+    {
+        const std::string serialized = Serialize(m_pDoc.Get(), m_nLoadedSize);
+        fixed = xml::ApplyFileForm(xml::MatchDeclarationToBytes(serialized), m_form);
+        // Nothing reaches the disk that is not the DOM's own text in the file's form.
+        if (!xml::IsFixedFormOf(fixed, serialized))
+            return {true, ERROR_SUCCESS};
+    }
+    return {false, xml::ReplaceFileWhole(target, fixed)};
 }
 
 XmlNodeRef CXmlDocumentWrapper::GetRootNode()

@@ -49,3 +49,59 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"", ""}));
 
 } // namespace
+
+namespace
+{
+
+const std::string kSerialized =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\n  <b>Путь</b>\n</a>\n";
+
+TEST(FixedForm, WhatTheFixUpsMakeIsAccepted)
+{
+    for (const xml::FileForm form : {xml::FileForm{}, xml::FileForm{true, true, false},
+                                     xml::FileForm{false, true, true}, xml::FileForm{true, false, true}})
+    {
+        const std::string fixed =
+            xml::ApplyFileForm(xml::MatchDeclarationToBytes(kSerialized), form);
+        EXPECT_TRUE(xml::IsFixedFormOf(fixed, kSerialized)) << fixed;
+    }
+    EXPECT_TRUE(xml::IsFixedFormOf("<a/>", "<a/>"));
+    EXPECT_TRUE(xml::IsFixedFormOf("\xFF\xFE<\0a\0/\0>\0", "\xFF\xFE<\0a\0/\0>\0"));
+}
+
+struct Fault
+{
+    const char* name;
+    std::string fixed; // bytes a faulty fix-up of kSerialized might give
+};
+
+class FixedFormFault : public testing::TestWithParam<Fault>
+{
+};
+
+TEST_P(FixedFormFault, IsCaught)
+{
+    EXPECT_FALSE(xml::IsFixedFormOf(GetParam().fixed, kSerialized));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FixedFormFault,
+    testing::Values(
+        Fault{"CharacterLost", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Пть</b>\n</a>\n"},
+        Fault{"CutShort", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Путь</b>\n"},
+        Fault{"CrOutsideALineEnd",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Пу\rть</b>\n</a>\n"},
+        Fault{"DoubledCr", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\r\n<a>\n  <b>Путь</b>\n</a>\n"},
+        Fault{"EncodingRenamedToAnother",
+              "<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<a>\n  <b>Путь</b>\n</a>\n"},
+        Fault{"DeclarationDamaged",
+              "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n<a>\n  <b>Путь</b>\n</a>\n"},
+        Fault{"DeclarationDropped", "<a>\n  <b>Путь</b>\n</a>\n"},
+        Fault{"Utf8NameOverOtherBytes",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>\xCF\xF3\xF2\xFC</b>\n</a>\n"},
+        Fault{"BomBeforeTheWrongBytes",
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\n"
+              "  <b>\xCF\xF3\xF2\xFC</b>\n</a>\n"}),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace

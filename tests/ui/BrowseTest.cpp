@@ -55,9 +55,7 @@ protected:
         const bool filled = picker && WaitUntil([](HWND p) {
                                 return !driver::ItemText(p, kPathBoxId).empty();
                             }, picker);
-        EXPECT_TRUE(filled) << "the picker with its path box did not appear " << picker << " box "
-                            << (picker ? ::GetDlgItem(picker, kPathBoxId) : nullptr) << " main "
-                            << ::IsWindowEnabled(m_dlg);
+        EXPECT_TRUE(filled) << (picker ? "the path box stayed empty" : "no picker");
         return filled ? picker : nullptr;
     }
 

@@ -168,7 +168,10 @@ TEST_P(SetupRunStartFailure, EndsWithMessageAndExitCodeOne)
 INSTANTIATE_TEST_SUITE_P(Files, SetupRunStartFailure,
                          testing::Values(StartFailure{"Missing", nullptr},
                                          StartFailure{"Malformed", "<Zorvan><Settings></Zorvan>"},
-                                         StartFailure{"Empty", ""}),
+                                         StartFailure{"Empty", ""},
+                                         StartFailure{"Doctype", "<!DOCTYPE Zorvan [<!ENTITY n "
+                                                                 "\"x\">]><Zorvan><Settings/>"
+                                                                 "</Zorvan>"}),
                          [](const auto& info) { return info.param.name; });
 
 struct InputCase
@@ -276,6 +279,42 @@ TEST_F(SetupRun, ReadOnlyFileIsReportedAndCanBeRetried)
     EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
 
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    NextExpectingExit();
+    const std::string saved = ReadFile("Zorvan.xml");
+    EXPECT_EQ(saved.find("<Directory"), saved.rfind("<Directory")) << "one entry, not two";
+    EXPECT_NE(saved.find("<Nick>Bob</Nick>"), std::string::npos);
+}
+
+TEST_F(SetupRun, SetupConfigWithADtdIsRefusedForTheBuiltInTexts)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", "<!DOCTYPE tavik [<!ENTITY c \"Caption\">]>"
+                           "<tavik><Interface><Caption>&c;</Caption></Interface></tavik>");
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_EQ(driver::Text(m_dlg), L"Настройки Клиента");
+}
+
+TEST_F(SetupRun, FileHeldByAnotherProgramIsReportedAndTheRetryWritesOnce)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
+    driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
+    const std::wstring path = text::Utf8ToWide(m_install.PathOf("Zorvan.xml"));
+    HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const driver::MessageBoxInfo info = NextExpectingMessageBox();
+    ::CloseHandle(held);
+    EXPECT_NE(info.text.find(L"открыт другой программой"), std::wstring::npos) << info.text;
+    EXPECT_NE(info.text.find(L"нажмите кнопку ещё раз"), std::wstring::npos) << info.text;
+    EXPECT_EQ(info.caption, L"Ошибка записи");
+    EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
+    EXPECT_EQ(m_install.FileCount(), 1) << "no temporary file is left";
+
     NextExpectingExit();
     const std::string saved = ReadFile("Zorvan.xml");
     EXPECT_EQ(saved.find("<Directory"), saved.rfind("<Directory")) << "one entry, not two";

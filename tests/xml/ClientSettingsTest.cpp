@@ -21,20 +21,39 @@ class ApplyClientSettingsCases : public XmlFolderTest, public testing::WithParam
 {
 };
 
+const std::string kNick = "Bob", kIP = "10.1.2.3", kDir = "D:\\Down\\", kInstall = "C:\\Zorvan";
+
 TEST_P(ApplyClientSettingsCases, Writes)
 {
     const Case& c = GetParam();
     CXmlDocumentWrapper doc;
     LoadText(doc, c.document);
-    CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-    ASSERT_TRUE(settings.HasNode());
-    const std::string nick = "Bob", ip = "10.1.2.3", dir = "D:\\Down\\", install = "C:\\Zorvan";
     const std::string mode = c.descriptionMode, clientMode = c.clientMode;
-    ApplyClientSettings(root, settings,
-                        {nick, ip, mode, clientMode, dir, c.share, c.russian, install});
-    ASSERT_TRUE(doc.Save());
+    const CommitResult result = CommitClientSettings(
+        doc, {kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall});
+    ASSERT_EQ(result.status, CommitSaved);
     EXPECT_EQ(ReadBytes("doc.xml"), c.expected);
+}
+
+// Every kind of change the commit makes is taken back exactly: after the
+// roll-back the document saves as the file it was loaded from.
+TEST_P(ApplyClientSettingsCases, RollsBackToTheLoadedDocument)
+{
+    const Case& c = GetParam();
+    CXmlDocumentWrapper doc;
+    LoadText(doc, c.document);
+    const std::string mode = c.descriptionMode, clientMode = c.clientMode;
+    {
+        CXmlTransaction changes;
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        ApplyClientSettings(root, settings,
+                            {kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall},
+                            changes);
+        EXPECT_TRUE(changes.Rollback());
+    }
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(ReadBytes("doc.xml"), c.document);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,5 +111,179 @@ INSTANTIATE_TEST_SUITE_P(
              "<DownloadDirectory>D:\\Down\\</DownloadDirectory><Description/>"
              "<Nick>Bob</Nick></Settings></Z>"}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+} // namespace
+
+namespace
+{
+
+const char kSettings[] = "<Zorvan>\n  <Settings><Nick>old</Nick><Server>1.1.1.1</Server></Settings>\n"
+                         "  <Share><Directory Virtual=\"Downloads\">C:\\old\\</Directory></Share>\n"
+                         "</Zorvan>\n";
+const char kCommitted[] =
+    "<Zorvan>\n  <Settings><LanguageFile>C:\\Zorvan\\russian.xml</LanguageFile>"
+    "<DownloadDirectory>D:\\Down\\</DownloadDirectory><Description/><Nick>Bob</Nick>"
+    "<Server>10.1.2.3</Server></Settings>\n"
+    "  <Share><Directory Virtual=\"Downloads\">D:\\Down\\</Directory>"
+    "<Directory Virtual=\"Downloads\">C:\\old\\</Directory></Share>\n</Zorvan>\n";
+
+class Commit : public XmlFolderTest
+{
+protected:
+    CommitResult CommitTo(CXmlDocumentWrapper& doc, const std::string& nick = kNick)
+    {
+        const std::string none;
+        return CommitClientSettings(doc, {nick, kIP, none, none, kDir, 1, 1, kInstall});
+    }
+};
+
+// However the save fails, the retry writes what one undisturbed commit writes.
+TEST_F(Commit, RetryAfterALockedFileWritesOneDirectory)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    HANDLE held = ::CreateFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str(), GENERIC_READ, 0,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const CommitResult failed = CommitTo(doc);
+    ::CloseHandle(held);
+    EXPECT_EQ(failed.status, CommitNotSaved);
+    EXPECT_FALSE(failed.saveError.notXml);
+    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
+    EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
+
+    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
+}
+
+TEST_F(Commit, RetryAfterTheFolderWentWritesOneDirectory)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    const std::wstring folder = text::Utf8ToWide(m_folder);
+    const std::wstring away = folder + L"-away";
+    ASSERT_TRUE(::MoveFileW(folder.c_str(), away.c_str()));
+    const CommitResult failed = CommitTo(doc);
+    ASSERT_TRUE(::MoveFileW(away.c_str(), folder.c_str()));
+    EXPECT_EQ(failed.status, CommitNotSaved);
+    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
+}
+
+TEST_F(Commit, ReadOnlyFileIsNamedAsTheCause)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    const CommitResult failed = CommitTo(doc);
+    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_FILE_READ_ONLY));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
+}
+
+TEST_F(Commit, ValueXmlCannotHoldIsRefusedBeforeAnyChange)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    for (const std::string& nick : {std::string("a\x01b"), std::string("a\xEF\xBF\xBE"), std::string("a\0b", 3)})
+    {
+        const CommitResult refused = CommitTo(doc, nick);
+        EXPECT_EQ(refused.status, CommitBadValue);
+        EXPECT_EQ(refused.field, FieldNick);
+    }
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
+    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
+}
+
+TEST_F(Commit, NoSettingsChangesNothing)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, "<Zorvan><Deep><Settings/></Deep></Zorvan>", "Zorvan.xml");
+    EXPECT_EQ(CommitTo(doc).status, CommitNoSettings);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), "<Zorvan><Deep><Settings/></Deep></Zorvan>");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+} // namespace
+
+#include "setup/CommitMessages.h"
+
+namespace
+{
+
+struct MessageCase
+{
+    const char* name;
+    CommitResult result;
+    const char* cause;
+    bool asksToRetry;
+    const char* caption;
+};
+
+class CommitFailureMessage : public testing::TestWithParam<MessageCase>
+{
+};
+
+TEST_P(CommitFailureMessage, NamesTheCause)
+{
+    const CommitMessage message = DescribeCommitFailure(GetParam().result, "C:\\Z\\Zorvan.xml");
+    EXPECT_NE(message.text.find(GetParam().cause), std::string::npos) << message.text;
+    EXPECT_EQ(message.text.find("нажмите кнопку ещё раз") != std::string::npos,
+              GetParam().asksToRetry)
+        << message.text;
+    EXPECT_EQ(message.caption, GetParam().caption);
+}
+
+CommitResult NotSaved(DWORD error, bool notXml = false)
+{
+    CommitResult result;
+    result.status = CommitNotSaved;
+    result.saveError = {notXml, error};
+    return result;
+}
+
+CommitResult Status(CommitStatus status, ClientSettingsField field = FieldNone)
+{
+    CommitResult result;
+    result.status = status;
+    result.field = field;
+    return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CommitFailureMessage,
+    testing::Values(
+        MessageCase{"ReadOnly", NotSaved(ERROR_FILE_READ_ONLY), "только для чтения", true,
+                    "Ошибка записи"},
+        MessageCase{"HeldByAnotherProgram", NotSaved(ERROR_SHARING_VIOLATION),
+                    "открыт другой программой", true, "Ошибка записи"},
+        MessageCase{"DiskFull", NotSaved(ERROR_DISK_FULL), "не хватает места", true,
+                    "Ошибка записи"},
+        MessageCase{"FolderGone", NotSaved(ERROR_PATH_NOT_FOUND), "Папки установки больше нет",
+                    false, "Ошибка записи"},
+        MessageCase{"NoRights", NotSaved(ERROR_ACCESS_DENIED), "Нет прав", false,
+                    "Ошибка записи"},
+        MessageCase{"NotXml", NotSaved(ERROR_SUCCESS, true), "в виде XML", false,
+                    "Ошибка в файле настроек"},
+        MessageCase{"NoSettings", Status(CommitNoSettings), "нет раздела Settings", false,
+                    "Ошибка в файле настроек"},
+        MessageCase{"BadNick", Status(CommitBadValue, FieldNick), "«ник»", true,
+                    "Недопустимый символ"},
+        MessageCase{"BadFolder", Status(CommitBadValue, FieldDownloadDir), "«папка для загрузок»",
+                    true, "Недопустимый символ"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
+{
+    const CommitMessage message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
+    EXPECT_NE(message.text.find("Z.xml"), std::string::npos);
+    EXPECT_GT(message.text.size(), std::string("Z.xml").size() + 60) << message.text;
+}
 
 } // namespace

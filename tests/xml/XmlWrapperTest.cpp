@@ -217,3 +217,65 @@ TEST_F(XmlWrapperTest, VeryDeepNestingDoesNotCrash)
 }
 
 } // namespace
+
+namespace
+{
+
+struct DoctypeCase
+{
+    const char* name;
+    std::string text;
+};
+
+class XmlDoctype : public XmlFolderTest, public testing::WithParamInterface<DoctypeCase>
+{
+};
+
+// A DTD could define what a value means or name another file: no file of
+// ours has one, and one that does is refused whatever the DOM makes of it.
+TEST_P(XmlDoctype, IsRefused)
+{
+    WriteBytes("beside.dtd", "<!ENTITY x \"from beside\">");
+    WriteBytes("doc.xml", GetParam().text);
+    CXmlDocumentWrapper doc;
+    bool loaded = true;
+    try
+    {
+        loaded = doc.Load(PathOf("doc.xml"));
+    }
+    catch (const _com_error&)
+    {
+        loaded = false;
+    }
+    EXPECT_FALSE(loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, XmlDoctype,
+    testing::Values(
+        DoctypeCase{"Plain", "<?xml version=\"1.0\"?>\n<!DOCTYPE Zorvan>\n<Zorvan><Settings/></Zorvan>"},
+        DoctypeCase{"InternalEntity",
+                    "<!DOCTYPE Zorvan [<!ENTITY n \"Bob\">]><Zorvan><Settings><Nick>&n;</Nick>"
+                    "</Settings></Zorvan>"},
+        DoctypeCase{"ExternalSubset",
+                    "<!DOCTYPE Zorvan SYSTEM \"beside.dtd\"><Zorvan><Settings/></Zorvan>"},
+        DoctypeCase{"ExternalEntityBeside",
+                    "<!DOCTYPE Zorvan [<!ENTITY % e SYSTEM \"beside.dtd\"> %e;]>"
+                    "<Zorvan><Settings>&x;</Settings></Zorvan>"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(XmlWrapperTest, StaleTemporaryFilesOfThisFileGoAtTheNextSave)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, "<r/>", "Zorvan.xml");
+    WriteBytes("Zorvan.xml.0badf00d.tmp", "left by a killed save");
+    WriteBytes("Zorvan.xml.notours!.tmp", "someone else's");
+    WriteBytes("Other.xml.0badf00d.tmp", "another file's");
+    ASSERT_TRUE(doc.Save());
+    EXPECT_FALSE(m_temp.Exists("Zorvan.xml.0badf00d.tmp"));
+    EXPECT_TRUE(m_temp.Exists("Zorvan.xml.notours!.tmp"));
+    EXPECT_TRUE(m_temp.Exists("Other.xml.0badf00d.tmp"));
+    EXPECT_EQ(FileCount(), 3);
+}
+
+} // namespace
