@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace xml
 {
@@ -72,86 +73,133 @@ bool NamesUtf8(std::string_view name)
 
 } // namespace
 
-std::string MatchDeclarationToBytes(std::string bytes)
+void MatchDeclarationToBytes(std::string& bytes)
 {
     if (IsUtf16(bytes))
-        return bytes;
+        return;
     const EncodingValue value = FindEncodingValue(bytes);
     if (value.first == std::string::npos ||
         NamesUtf8(std::string_view(bytes).substr(value.first, value.last - value.first)))
-        return bytes;
+        return;
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || !text::IsValidUtf8(bytes))
-        return bytes; // the same in any ASCII-based encoding, or really in the declared one
+        return; // the same in any ASCII-based encoding, or really in the declared one
     bytes.replace(value.first, value.last - value.first, "UTF-8");
-    return bytes;
 }
 
-bool IsFixedFormOf(std::string_view fixed, std::string_view serialized)
+namespace
 {
-    if (IsUtf16(serialized))
-        return fixed == serialized; // left as the DOM wrote it
-    const bool addedBom = fixed.rfind(kUtf8Bom, 0) == 0 && serialized.rfind(kUtf8Bom, 0) != 0;
-    if (addedBom)
-        fixed.remove_prefix(3);
 
-    // The encoding's name is the one span that may differ, and only to UTF-8.
-    const EncodingValue was = FindEncodingValue(serialized);
-    const EncodingValue is = FindEncodingValue(fixed);
-    if ((was.first == std::string::npos) != (is.first == std::string::npos))
-        return false;
-    bool declaresUtf8 = was.first == std::string::npos;
-    if (!declaresUtf8)
+// FNV-1a over 8-byte words, then the bytes left: quick enough for a large
+// file, and a lost, doubled or changed byte changes it.
+std::uint64_t HashRun(std::uint64_t hash, std::string_view run)
+{
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= run.size(); i += 8)
     {
-        const std::string_view name = fixed.substr(is.first, is.last - is.first);
-        declaresUtf8 = NamesUtf8(name);
-        if (fixed.substr(0, is.first) != serialized.substr(0, was.first) ||
-            (name != serialized.substr(was.first, was.last - was.first) && name != "UTF-8"))
-            return false;
+        std::uint64_t word;
+        std::memcpy(&word, run.data() + i, 8);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 29;
     }
-    if ((declaresUtf8 || addedBom) && !text::IsValidUtf8(fixed))
-        return false;
-    const size_t skipFixed = is.first == std::string::npos ? 0 : is.last;
-    const size_t skipSerialized = was.first == std::string::npos ? 0 : was.last;
-
-    // The rest: equal but for a CR put before a LF, and line ends taken off the end.
-    size_t i = skipFixed;
-    size_t j = skipSerialized;
-    while (i < fixed.size() && j < serialized.size())
-    {
-        if (fixed[i] == serialized[j])
-            ++i, ++j;
-        else if (fixed[i] == '\r' && serialized[j] == '\n' && (i == 0 || fixed[i - 1] != '\r') &&
-                 (j == 0 || serialized[j - 1] != '\r'))
-            ++i; // one CR put before a bare LF
-        else
-            return false;
-    }
-    return i == fixed.size() && serialized.find_first_not_of("\r\n", j) == std::string::npos;
+    for (; i < run.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(run[i])) * kPrime;
+    return hash;
 }
 
-FileForm DetectFileForm(const std::string& bytes)
+} // namespace
+
+ContentFingerprint TakeFingerprint(std::string_view bytes)
+{
+    ContentFingerprint fingerprint;
+    const EncodingValue value = FindEncodingValue(bytes);
+    if (value.first != std::string::npos)
+        fingerprint.encoding = bytes.substr(value.first, value.last - value.first);
+    const size_t last = bytes.find_last_not_of("\r\n");
+    const std::string_view text =
+        bytes.substr(0, last == std::string::npos ? 0 : last + 1); // final line ends off
+    const size_t start = text.rfind(kUtf8Bom, 0) == 0 ? kUtf8Bom.size() : 0;
+
+    // Line by line, so that the fixed bytes are hashed in the same runs: each
+    // line without a CR before its LF, the encoding's name left out.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (size_t pos = start; pos <= text.size();)
+    {
+        size_t lf = text.find('\n', pos);
+        const bool lineEnd = lf != std::string::npos;
+        size_t end = lineEnd ? lf : text.size();
+        if (lineEnd && end > pos && text[end - 1] == '\r')
+            --end;
+        if (value.first >= pos && value.last <= end)
+        {
+            hash = HashRun(hash, text.substr(pos, value.first - pos));
+            hash = HashRun(hash, text.substr(value.last, end - value.last));
+        }
+        else
+        {
+            hash = HashRun(hash, text.substr(pos, end - pos));
+        }
+        if (!lineEnd)
+            break;
+        hash = (hash ^ '\n') * 1099511628211ull;
+        pos = lf + 1;
+    }
+    fingerprint.hash = hash;
+    return fingerprint;
+}
+
+bool IsFixedFormOf(std::string_view fixed, const ContentFingerprint& serialized)
+{
+    const ContentFingerprint is = TakeFingerprint(fixed);
+    if (is.hash != serialized.hash ||
+        (is.encoding != serialized.encoding && is.encoding != "UTF-8"))
+        return false;
+    if (IsUtf16(fixed))
+        return true;
+    const bool saysUtf8 = fixed.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() ||
+                          NamesUtf8(is.encoding);
+    return !saysUtf8 || text::IsValidUtf8(fixed);
+}
+
+void CFileFormReader::Feed(std::string_view piece)
+{
+    if (piece.empty())
+        return;
+    if (m_head.size() < kUtf8Bom.size())
+        m_head += piece.substr(0, kUtf8Bom.size() - m_head.size());
+    for (size_t i = piece.find('\n'); i != std::string::npos; i = piece.find('\n', i + 1))
+    {
+        m_bSawLineEnd = true;
+        const char before = i == 0 ? m_cLast : piece[i - 1];
+        if (before != '\r')
+            m_bAllCrLf = false;
+    }
+    m_nSeen += piece.size();
+    m_cLast = piece.back();
+}
+
+FileForm CFileFormReader::Result() const
 {
     FileForm form;
-    form.byteOrderMark = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
-    bool sawLineEnd = false;
-    bool allCrLf = true;
-    for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
-    {
-        sawLineEnd = true;
-        if (i == 0 || bytes[i - 1] != '\r')
-            allCrLf = false;
-    }
-    form.crlf = sawLineEnd && allCrLf;
-    form.finalNewline = !bytes.empty() && bytes.back() == '\n';
+    form.byteOrderMark = m_head == kUtf8Bom;
+    form.crlf = m_bSawLineEnd && m_bAllCrLf;
+    form.finalNewline = m_nSeen > 0 && m_cLast == '\n';
     return form;
 }
 
-std::string ApplyFileForm(std::string bytes, const FileForm& form)
+FileForm DetectFileForm(std::string_view bytes)
+{
+    CFileFormReader reader;
+    reader.Feed(bytes);
+    return reader.Result();
+}
+
+void ApplyFileForm(std::string& bytes, const FileForm& form)
 {
     if (IsUtf16(bytes))
-        return bytes;
+        return;
     if (!form.finalNewline)
     {
         while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
@@ -159,19 +207,26 @@ std::string ApplyFileForm(std::string bytes, const FileForm& form)
     }
     if (form.crlf)
     {
-        std::string out;
-        out.reserve(bytes.size() + bytes.size() / 16);
-        for (size_t i = 0; i < bytes.size(); ++i)
+        size_t bare = 0;
+        for (size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+            bare += i == 0 || bytes[i - 1] != '\r';
+        // Widened in place, back to front: no second copy of a large file.
+        size_t from = bytes.size();
+        bytes.resize(from + bare);
+        size_t to = bytes.size();
+        while (bare)
         {
-            if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
-                out += '\r';
-            out += bytes[i];
+            const char c = bytes[--from];
+            bytes[--to] = c;
+            if (c == '\n' && (from == 0 || bytes[from - 1] != '\r'))
+            {
+                bytes[--to] = '\r';
+                --bare;
+            }
         }
-        bytes.swap(out);
     }
-    if (form.byteOrderMark && bytes.rfind("\xEF\xBB\xBF", 0) != 0 && text::IsValidUtf8(bytes))
-        bytes.insert(0, "\xEF\xBB\xBF");
-    return bytes;
+    if (form.byteOrderMark && bytes.rfind(kUtf8Bom, 0) != 0 && text::IsValidUtf8(bytes))
+        bytes.insert(0, kUtf8Bom);
 }
 
 } // namespace xml

@@ -1,6 +1,8 @@
 // Reading a file whole, and replacing it whole or not at all.
 #pragma once
 
+#include "xml/Declaration.h"
+
 #include <windows.h>
 
 #include <string>
@@ -11,6 +13,9 @@ namespace xml
 
 // False when the file cannot be opened or read.
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);
+
+// The file's form and size, read in pieces; false when it cannot be read.
+bool ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 
 // Writes bytes to a temporary file beside path (named path.XXXXXXXX.tmp),
 // flushes it and moves it over path in one step, keeping path's hidden and

@@ -2,6 +2,7 @@
 
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
+#include "xml/StringStream.h"
 #include "xml/WholeFile.h"
 
 #include <objbase.h>
@@ -64,19 +65,12 @@ bool HasParseError(IXMLDOMDocument* doc)
            SUCCEEDED(error->get_errorCode(&code)) && code != 0;
 }
 
-// False when bytes are not a well-formed document.
-bool LoadBytes(IXMLDOMDocument* doc, const std::string& bytes)
+// False when the stream's bytes are not a well-formed document.
+bool LoadStream(IXMLDOMDocument* doc, IStream* stream)
 {
-    if (bytes.empty())
-        return false;
     ConfigureParsing(doc);
-    ComPtr<IStream> stream;
-    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
-                                      static_cast<UINT>(bytes.size())));
-    if (!stream)
-        xml::ThrowComError(E_OUTOFMEMORY);
     VARIANT_BOOL loaded = 0;
-    const HRESULT hr = doc->load(CVariant::Unknown(stream.Get()).Get(), &loaded);
+    const HRESULT hr = doc->load(CVariant::Unknown(stream).Get(), &loaded);
     // Some DOMs answer a document that is not well-formed with a failure status
     // when it comes from a stream; that is still only an unsuccessful load.
     if (FAILED(hr) && !HasParseError(doc))
@@ -90,26 +84,15 @@ bool HasDoctype(IXMLDOMDocument* doc)
     return SUCCEEDED(doc->get_doctype(&doctype)) && doctype;
 }
 
-// The document as the DOM writes it, into a stream sized for the expected
-// length so that it need not grow and copy as the DOM writes.
+// The document as the DOM writes it. The room reserved holds the loaded
+// file's size and a little more, so that neither the DOM's writing nor the
+// fix-ups that follow move the bytes.
 std::string Serialize(IXMLDOMDocument* doc, size_t expectedSize)
 {
-    ComPtr<IStream> stream;
-    Check(::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
-    ULARGE_INTEGER reserve{};
-    reserve.QuadPart = expectedSize + expectedSize / 8 + 4096;
-    Check(stream->SetSize(reserve));
+    ComPtr<xml::CStringStream> stream;
+    stream.Attach(new xml::CStringStream(expectedSize + expectedSize / 32 + 4096));
     Check(doc->save(CVariant::Unknown(stream.Get()).Get()));
-    ULARGE_INTEGER written{};
-    Check(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &written));
-    HGLOBAL memory = nullptr;
-    Check(::GetHGlobalFromStream(stream.Get(), &memory));
-    const void* data = ::GlobalLock(memory);
-    if (!data)
-        xml::ThrowComError(E_OUTOFMEMORY);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(written.QuadPart));
-    ::GlobalUnlock(memory);
-    return bytes;
+    return std::move(stream->Bytes());
 }
 
 } // namespace
@@ -123,15 +106,21 @@ bool CXmlDocumentWrapper::Load(const std::string& path)
     if (!m_pDoc)
         return false;
     const std::wstring full = FullPath(text::Utf8ToWide(path));
-    // The bytes are read here rather than by the DOM, which would take '%xx'
-    // in a folder name for an escape and remember the file as a URL.
-    std::string bytes;
-    if (!xml::ReadWholeFile(full, bytes) || !LoadBytes(m_pDoc.Get(), bytes) ||
-        HasDoctype(m_pDoc.Get()))
+    xml::FileForm form;
+    size_t size = 0;
+    if (!xml::ReadFileForm(full, form, size) || size == 0)
+        return false;
+    // The DOM reads the file through a stream of ours: given the path, it
+    // would take '%xx' in a folder name for an escape and remember a URL.
+    ComPtr<IStream> stream;
+    if (FAILED(::SHCreateStreamOnFileEx(full.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
+                                        FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream)))
+        return false;
+    if (!LoadStream(m_pDoc.Get(), stream.Get()) || HasDoctype(m_pDoc.Get()))
         return false;
     m_strPath = full;
-    m_form = xml::DetectFileForm(bytes);
-    m_nLoadedSize = bytes.size();
+    m_form = form;
+    m_nLoadedSize = size;
     return true;
 }
 
@@ -168,15 +157,14 @@ bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 
 XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
 {
-    std::string fixed;
-    {
-        const std::string serialized = Serialize(m_pDoc.Get(), m_nLoadedSize);
-        fixed = xml::ApplyFileForm(xml::MatchDeclarationToBytes(serialized), m_form);
-        // Nothing reaches the disk that is not the DOM's own text in the file's form.
-        if (!xml::IsFixedFormOf(fixed, serialized))
-            return {true, ERROR_SUCCESS};
-    }
-    return {false, xml::ReplaceFileWhole(target, fixed)};
+    std::string bytes = Serialize(m_pDoc.Get(), m_nLoadedSize);
+    const xml::ContentFingerprint serialized = xml::TakeFingerprint(bytes);
+    xml::MatchDeclarationToBytes(bytes);
+    xml::ApplyFileForm(bytes, m_form);
+    // Nothing reaches the disk that is not the DOM's own text in the file's form.
+    if (!xml::IsFixedFormOf(bytes, serialized))
+        return {true, ERROR_SUCCESS};
+    return {false, xml::ReplaceFileWhole(target, bytes)};
 }
 
 XmlNodeRef CXmlDocumentWrapper::GetRootNode()

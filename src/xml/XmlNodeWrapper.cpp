@@ -29,16 +29,33 @@ XmlNodeRef CXmlNodeWrapper::FindChild(const std::string& name) const
 {
     if (!m_pNode)
         return nullptr;
+    // One pass over the children: cheaper than a query, which the DOM would
+    // compile and run over the same children.
     try
     {
+        const std::wstring wanted = text::Utf8ToWide(name);
         XmlNodeRef child;
-        if (m_pNode->selectSingleNode(CBstr(text::Utf8ToWide(name)).Get(), &child) != S_OK)
-            return nullptr;
-        return child;
+        Check(m_pNode->get_firstChild(&child));
+        while (child)
+        {
+            DOMNodeType type = NODE_INVALID;
+            Check(child->get_nodeType(&type));
+            if (type == NODE_ELEMENT)
+            {
+                CBstr childName;
+                Check(child->get_nodeName(childName.Receive()));
+                if (childName.View() == wanted)
+                    return child;
+            }
+            XmlNodeRef next;
+            Check(child->get_nextSibling(&next));
+            child = std::move(next);
+        }
+        return nullptr;
     }
     catch (const _com_error&)
     {
-        return nullptr; // a name the selection cannot take matches nothing
+        return nullptr; // a failing look-up matches nothing
     }
 }
 

@@ -17,7 +17,9 @@ class MatchDeclarationCases : public testing::TestWithParam<Case>
 
 TEST_P(MatchDeclarationCases, Gives)
 {
-    EXPECT_EQ(xml::MatchDeclarationToBytes(GetParam().bytes), GetParam().expected);
+    std::string bytes = GetParam().bytes;
+    xml::MatchDeclarationToBytes(bytes);
+    EXPECT_EQ(bytes, GetParam().expected);
 }
 
 const std::string kUtf8Body = "<a>Путь</a>";
@@ -61,12 +63,14 @@ TEST(FixedForm, WhatTheFixUpsMakeIsAccepted)
     for (const xml::FileForm form : {xml::FileForm{}, xml::FileForm{true, true, false},
                                      xml::FileForm{false, true, true}, xml::FileForm{true, false, true}})
     {
-        const std::string fixed =
-            xml::ApplyFileForm(xml::MatchDeclarationToBytes(kSerialized), form);
-        EXPECT_TRUE(xml::IsFixedFormOf(fixed, kSerialized)) << fixed;
+        std::string fixed = kSerialized;
+        xml::MatchDeclarationToBytes(fixed);
+        xml::ApplyFileForm(fixed, form);
+        EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(kSerialized))) << fixed;
     }
-    EXPECT_TRUE(xml::IsFixedFormOf("<a/>", "<a/>"));
-    EXPECT_TRUE(xml::IsFixedFormOf("\xFF\xFE<\0a\0/\0>\0", "\xFF\xFE<\0a\0/\0>\0"));
+    EXPECT_TRUE(xml::IsFixedFormOf("<a/>", xml::TakeFingerprint("<a/>")));
+    const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
+    EXPECT_TRUE(xml::IsFixedFormOf(utf16, xml::TakeFingerprint(utf16)));
 }
 
 struct Fault
@@ -81,7 +85,7 @@ class FixedFormFault : public testing::TestWithParam<Fault>
 
 TEST_P(FixedFormFault, IsCaught)
 {
-    EXPECT_FALSE(xml::IsFixedFormOf(GetParam().fixed, kSerialized));
+    EXPECT_FALSE(xml::IsFixedFormOf(GetParam().fixed, xml::TakeFingerprint(kSerialized)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,5 +107,36 @@ INSTANTIATE_TEST_SUITE_P(
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\n"
               "  <b>\xCF\xF3\xF2\xFC</b>\n</a>\n"}),
     [](const auto& info) { return info.param.name; });
+
+} // namespace
+
+namespace
+{
+
+TEST(FileForm, ReadInPiecesAsWhole)
+{
+    const std::string bytes = "\xEF\xBB\xBF<a>\r\n<b/>\r\n</a>\r\n";
+    for (size_t cut = 0; cut <= bytes.size(); ++cut)
+    {
+        xml::CFileFormReader reader;
+        reader.Feed(std::string_view(bytes).substr(0, cut));
+        reader.Feed(std::string_view(bytes).substr(cut));
+        const xml::FileForm form = reader.Result();
+        EXPECT_TRUE(form.byteOrderMark && form.crlf && form.finalNewline) << cut;
+    }
+    const xml::FileForm mixed = xml::DetectFileForm("<a>\r\n<b/>\n</a>");
+    EXPECT_FALSE(mixed.crlf);
+    EXPECT_FALSE(mixed.finalNewline);
+}
+
+TEST(FileForm, CrLfWidenedInPlace)
+{
+    std::string bytes = "<a>\n<b>x\r\ny</b>\n</a>\n\n";
+    xml::ApplyFileForm(bytes, xml::FileForm{false, true, false});
+    EXPECT_EQ(bytes, "<a>\r\n<b>x\r\ny</b>\r\n</a>");
+    bytes = "\n<a/>\n";
+    xml::ApplyFileForm(bytes, xml::FileForm{true, true, true});
+    EXPECT_EQ(bytes, "\xEF\xBB\xBF\r\n<a/>\r\n");
+}
 
 } // namespace
