@@ -60,7 +60,7 @@ std::string MakeSettings(int folders)
     for (int i = 0; i < folders; ++i)
     {
         std::snprintf(line, sizeof line,
-                      "    <Directory Virtual=\"Share%05d\">D:\\Media\\Collection\\Folder %05d, shared\\"
+                      "    <Directory Virtual=\"Shared folder %05d\">D:\\Media\\Collection\\Folder %05d, shared\\"
                       "</Directory>\r\n",
                       i, i);
         xml += line;
@@ -81,6 +81,8 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
         return run;
     const double launched = Now();
     driver::CProcess process(exe, folder);
+    if (!process.Started())
+        return run;
     HWND dialog = process.WaitForDialog(1024, 600000);
     if (!dialog)
         return run;

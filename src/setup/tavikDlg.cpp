@@ -12,6 +12,7 @@
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
 #include "win/MessageBox.h"
+#include "xml/WholeFile.h"
 
 #include <windowsx.h>
 
@@ -164,6 +165,8 @@ BOOL CtavikDlg::OnInitDialog()
     }
     if (!settingsLoaded)
         FailToStart();
+    // A save killed part-way (power cut, task manager) leaves its temporary file.
+    xml::RemoveStaleTemporaryFiles(text::Utf8ToWide(m_strSettingsPath));
 
     // The configuration is read whole before any of it is shown, so that a
     // file that fails half-way leaves the built-in texts, not a mixture.
