@@ -1,6 +1,7 @@
 // Times tavik against the baseline dialog, interleaved: from the click on Next
 // to the end of the process, and the process's peak memory over the whole run.
 // Usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]
+#include "../tests/common/LargeSettings.h"
 #include "../tests/ui/Driver.h"
 
 #include <windows.h>
@@ -46,26 +47,6 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes)
         ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
     return ok && written == bytes.size();
-}
-
-// A settings file of a client that shares many folders.
-std::string MakeSettings(int folders)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Zorvan>\r\n  <Settings>\r\n"
-                      "    <Nick>old</Nick>\r\n    <Description>x</Description>\r\n"
-                      "    <DownloadDirectory>C:\\old\\</DownloadDirectory>\r\n"
-                      "    <Server>0.0.0.0</Server>\r\n    <LanguageFile>x</LanguageFile>\r\n"
-                      "  </Settings>\r\n  <Share>\r\n";
-    char line[160];
-    for (int i = 0; i < folders; ++i)
-    {
-        std::snprintf(line, sizeof line,
-                      "    <Directory Virtual=\"Shared folder %05d\">D:\\Media\\Collection\\Folder %05d, shared\\"
-                      "</Directory>\r\n",
-                      i, i);
-        xml += line;
-    }
-    return xml + "  </Share>\r\n</Zorvan>\r\n";
 }
 
 const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavik><Interface>"
@@ -146,7 +127,7 @@ int wmain(int argc, wchar_t** argv)
     const int folders = argc > 4 ? _wtoi(argv[4]) : 20000;
     const int bigFolders = argc > 5 ? _wtoi(argv[5]) : 500000;
 
-    const std::string settings = MakeSettings(folders);
+    const std::string settings = MakeLargeSettings(folders);
     std::printf("settings file: %d shared folders, %.2f MB; %d interleaved pairs\n", folders,
                 settings.size() / (1024.0 * 1024.0), rounds);
     std::vector<double> startRatio, nextRatio, peakRatio;
@@ -198,7 +179,7 @@ int wmain(int argc, wchar_t** argv)
 
     if (bigFolders > 0)
     {
-        const std::string big = MakeSettings(bigFolders);
+        const std::string big = MakeLargeSettings(bigFolders);
         std::printf("large file: %d shared folders, %.1f MB\n", bigFolders,
                     big.size() / (1024.0 * 1024.0));
         const Run t = RunOnce(tavik, TempFolder(L"big") + L"-t", big);

@@ -2,6 +2,7 @@
 
 #include "setup/ClientSettings.h"
 #include "text/Utf8.h"
+#include "xml/WholeFile.h"
 
 namespace
 {
@@ -284,6 +285,95 @@ TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
     const CommitMessage message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
     EXPECT_NE(message.text.find("Z.xml"), std::string::npos);
     EXPECT_GT(message.text.size(), std::string("Z.xml").size() + 60) << message.text;
+}
+
+} // namespace
+
+namespace
+{
+
+// A small drive that the test command maps into Wine when the machine lets it
+// mount one (TAVIK_FULL_DISK names its root, e.g. T:\).
+class FullDisk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wchar_t root[MAX_PATH] = {};
+        if (!::GetEnvironmentVariableW(L"TAVIK_FULL_DISK", root, MAX_PATH))
+            GTEST_SKIP() << "no small drive: the test command could not mount one here";
+        m_folder = std::wstring(root) + L"tavik-full-disk";
+        ::CreateDirectoryW(m_folder.c_str(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (const wchar_t* name : {L"\\Zorvan.xml", L"\\filler.bin"})
+            ::DeleteFileW((m_folder + name).c_str());
+        ::RemoveDirectoryW(m_folder.c_str());
+    }
+
+    static bool Write(const std::wstring& path, const std::string& bytes)
+    {
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        const BOOL ok =
+            ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+        return ok && written == bytes.size();
+    }
+
+    int FileCount() const
+    {
+        int count = 0;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((m_folder + L"\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return 0;
+        do
+            count += !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        return count;
+    }
+
+    std::wstring m_folder;
+};
+
+TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
+{
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(::GetDiskFreeSpaceExW(m_folder.c_str(), &free, nullptr, nullptr));
+    const size_t third = static_cast<size_t>(free.QuadPart / 3);
+    const std::string settings = "<Zorvan><Settings><Nick>old</Nick></Settings><Share/><Pad>" +
+                                 std::string(third, 'x') + "</Pad></Zorvan>";
+    ASSERT_TRUE(Write(m_folder + L"\\Zorvan.xml", settings));
+    // Another program fills the drive but for less than a second copy needs.
+    ASSERT_TRUE(Write(m_folder + L"\\filler.bin", std::string(third + third / 2, '\0')));
+
+    CXmlDocumentWrapper doc;
+    ASSERT_TRUE(doc.Load(text::WideToUtf8(m_folder + L"\\Zorvan.xml")));
+    const std::string none, nick = "Bob", ip = "10.1.2.3", dir = "D:\\", install = "C:\\Z";
+    const ClientSettingsValues values{nick, ip, none, none, dir, 1, 1, install};
+    const CommitResult failed = CommitClientSettings(doc, values);
+    EXPECT_EQ(failed.status, CommitNotSaved);
+    EXPECT_TRUE(failed.saveError.systemError == ERROR_DISK_FULL ||
+                failed.saveError.systemError == ERROR_HANDLE_DISK_FULL)
+        << failed.saveError.systemError;
+    EXPECT_NE(DescribeCommitFailure(failed, "Zorvan.xml").text.find("не хватает места"),
+              std::string::npos);
+    std::string after;
+    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    EXPECT_EQ(after, settings);
+    EXPECT_EQ(FileCount(), 2) << "the temporary file is gone";
+
+    ASSERT_TRUE(::DeleteFileW((m_folder + L"\\filler.bin").c_str()));
+    EXPECT_EQ(CommitClientSettings(doc, values).status, CommitSaved);
+    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    EXPECT_EQ(after.find("<Directory"), after.rfind("<Directory")) << "one entry, not two";
+    EXPECT_NE(after.find("<Nick>Bob</Nick>"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+// The program killed at moments spread over its save of a large settings
+// file: the file must always be the old one or the new one, byte for byte,
+// and the next start must leave no temporary file of ours behind.
+#include "../common/LargeSettings.h"
+#include "SetupRunFixture.h"
+
+#include "resource.h"
+#include "text/Utf8.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+class KillDuringSave : public SetupRun
+{
+protected:
+    bool TemporaryFileExists() const
+    {
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW(
+            text::Utf8ToWide(m_install.PathOf("Zorvan.xml.*.tmp")).c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return false;
+        ::FindClose(find);
+        return true;
+    }
+
+    // Starts on the old file, checks that no temporary file survived the
+    // start, and presses Next. False when the window did not come.
+    bool StartAndCommit()
+    {
+        WriteFile("Zorvan.xml", m_old);
+        Start();
+        if (!m_dlg)
+            return false;
+        EXPECT_FALSE(TemporaryFileExists()) << "a temporary file outlived the start";
+        driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+        driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
+        driver::Click(m_dlg, IDOK);
+        return true;
+    }
+
+    // Watches the folder for the save's temporary file; false on time-out.
+    bool WaitForTheSave() const
+    {
+        const auto until = Clock::now() + std::chrono::seconds(20);
+        while (!TemporaryFileExists())
+        {
+            if (Clock::now() > until || m_app->WaitForExit(0))
+                return false;
+        }
+        return true;
+    }
+
+    const std::string m_old = MakeLargeSettings(20000);
+};
+
+TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
+{
+    // One undisturbed save: the new bytes, and how long the save's file work takes.
+    ASSERT_TRUE(StartAndCommit());
+    ASSERT_TRUE(WaitForTheSave());
+    const auto saveStart = Clock::now();
+    ASSERT_TRUE(m_app->WaitForExit());
+    const auto window = Clock::now() - saveStart;
+    const std::string fresh = ReadFile("Zorvan.xml");
+    ASSERT_NE(fresh, m_old);
+
+    int kills = 0, oldKept = 0, newComplete = 0, damaged = 0, missed = 0;
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    constexpr int kSpread = 16; // kill moments spread over 1.5 times the window
+    for (int i = 0; Clock::now() < until && i < 400; ++i)
+    {
+        ASSERT_TRUE(StartAndCommit()) << "run " << i;
+        if (!WaitForTheSave())
+        {
+            ++missed; // ended before the folder showed its temporary file
+            continue;
+        }
+        const auto delay = window * 3 * (i % kSpread) / (2 * kSpread);
+        const auto at = Clock::now() + delay;
+        while (Clock::now() < at)
+        {
+        }
+        m_app.reset(); // ends the program at once if it is still running
+        ++kills;
+        const std::string now = ReadFile("Zorvan.xml");
+        if (now == m_old)
+            ++oldKept;
+        else if (now == fresh)
+            ++newComplete;
+        else
+            ++damaged;
+    }
+    // The start after the last kill cleans up too.
+    WriteFile("Zorvan.xml", m_old);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    EXPECT_FALSE(TemporaryFileExists());
+
+    std::printf("kill test: save window %.1f ms; %d kills: %d old kept, %d new complete, "
+                "%d damaged; %d runs ended before their save was seen\n",
+                std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
+                newComplete, damaged, missed);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_GT(kills, 0);
+}
+
+} // namespace
