@@ -8,15 +8,10 @@ namespace
 {
 
 const char kSettingsFileCaption[] = "Ошибка в файле настроек";
-const char kCannotSaveCaption[] = "Ошибка записи";
 const char kBadValueCaption[] = "Недопустимый символ";
 
-const char kNoSettingsSection[] =
-    "В файле настроек нет раздела Settings, поэтому записать настройки некуда. "
-    "Кривая сборка установщика?\n\n";
 const char kCannotChange[] = "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
                              "Файл остался прежним.\n\n";
-const char kCannotSave[] = "Не удалось сохранить файл настроек. Файл остался прежним.\n\n";
 const char kTryAgain[] = " и нажмите кнопку ещё раз.";
 
 struct Cause
@@ -71,39 +66,41 @@ std::string SystemText(DWORD error)
     return text::WideToUtf8(text);
 }
 
-std::string SaveFailureText(const XmlSaveError& error)
+std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts)
 {
     if (error.notXml)
         return "Настройки не удаётся записать в виде XML.";
-    std::string text;
-    const char* remedy = nullptr;
+    const Cause* known = nullptr;
     for (const Cause& cause : kCauses)
     {
         if (cause.error == error.systemError)
-        {
-            text = cause.text;
-            remedy = cause.remedy;
-            break;
-        }
+            known = &cause;
     }
     const std::string system = SystemText(error.systemError);
-    if (text.empty())
+    std::string text;
+    if (!known || texts.causeInSystemWords)
         text = system.empty() ? "Ошибка " + std::to_string(error.systemError) + "." : system;
-    else if (!system.empty())
-        text += " (" + system + ")";
-    if (remedy)
-        text += std::string("\n\n") + remedy + kTryAgain;
+    else
+        text = system.empty() ? known->text : std::string(known->text) + " (" + system + ")";
+    if (known && known->remedy)
+    {
+        if (!texts.causeInSystemWords)
+            text += std::string("\n\n") + known->remedy + kTryAgain;
+        else if (!texts.tryAgain.empty())
+            text += "\n\n" + texts.tryAgain;
+    }
     return text;
 }
 
 } // namespace
 
-CommitMessage DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath)
+MessageText DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath,
+                                  const MessageTexts& texts)
 {
     switch (result.status)
     {
     case CommitNoSettings:
-        return {kNoSettingsSection + settingsPath, kSettingsFileCaption};
+        return {texts.noSettings.text + "\n\n" + settingsPath, texts.noSettings.caption};
     case CommitBadValue:
         return {std::string("В поле «") + FieldName(result.field) +
                     "» есть символ, который нельзя записать в файл настроек. Файл остался "
@@ -113,8 +110,9 @@ CommitMessage DescribeCommitFailure(const CommitResult& result, const std::strin
     case CommitNotChanged:
         return {kCannotChange + settingsPath, kSettingsFileCaption};
     case CommitNotSaved:
-        return {kCannotSave + settingsPath + "\n\n" + SaveFailureText(result.saveError),
-                result.saveError.notXml ? kSettingsFileCaption : kCannotSaveCaption};
+        return {texts.cannotSave.text + "\n\n" + settingsPath + "\n\n" +
+                    SaveFailureText(result.saveError, texts),
+                result.saveError.notXml ? kSettingsFileCaption : texts.cannotSave.caption};
     case CommitSaved:
         break;
     }

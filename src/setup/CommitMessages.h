@@ -3,14 +3,11 @@
 #pragma once
 
 #include "setup/ClientSettings.h"
+#include "setup/MessageTexts.h"
 
 #include <string>
 
-struct CommitMessage
-{
-    std::string text;
-    std::string caption;
-};
-
-// result: a failed commit (any status but CommitSaved); settingsPath: the file.
-CommitMessage DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath);
+// result: a failed commit (any status but CommitSaved); settingsPath: the file;
+// texts: the package's wording where it has one.
+MessageText DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath,
+                                  const MessageTexts& texts = MessageTexts());

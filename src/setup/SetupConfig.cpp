@@ -27,6 +27,27 @@ const Entry kInterface[] = {
     {"DownloadPath", &SetupConfig::downloadLabel},
 };
 
+// Optional message texts: only a non-empty element replaces the built-in one.
+struct MessageEntry
+{
+    const char* element;
+    std::string* (*field)(MessageTexts&);
+};
+
+const MessageEntry kMessages[] = {
+    {"WrongIP", [](MessageTexts& m) { return &m.badIP.text; }},
+    {"WrongIPCaption", [](MessageTexts& m) { return &m.badIP.caption; }},
+    {"RussianNick", [](MessageTexts& m) { return &m.cyrillicNick.text; }},
+    {"RussianNickCaption", [](MessageTexts& m) { return &m.cyrillicNick.caption; }},
+    {"WrongNick", [](MessageTexts& m) { return &m.badNick.text; }},
+    {"WrongNickCaption", [](MessageTexts& m) { return &m.badNick.caption; }},
+    {"NoSettings", [](MessageTexts& m) { return &m.noSettings.text; }},
+    {"NoSettingsCaption", [](MessageTexts& m) { return &m.noSettings.caption; }},
+    {"CannotSave", [](MessageTexts& m) { return &m.cannotSave.text; }},
+    {"CannotSaveCaption", [](MessageTexts& m) { return &m.cannotSave.caption; }},
+    {"TryAgain", [](MessageTexts& m) { return &m.tryAgain; }},
+};
+
 std::string TextOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
 {
     element.Assign(section.FindChild(name));
@@ -48,6 +69,13 @@ SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc)
     CXmlNodeWrapper element(nullptr, TRUE);
     for (const Entry& entry : kInterface)
         config.*entry.field = TextOf(section, element, entry.element);
+    for (const MessageEntry& entry : kMessages)
+    {
+        std::string text = TextOf(section, element, entry.element);
+        if (!text.empty())
+            *entry.field(config.messages) = std::move(text);
+    }
+    config.messages.causeInSystemWords = !TextOf(section, element, "CannotSave").empty();
 
     section.Assign(root.FindChild("PreSettings"));
     config.defDownloads = TextOf(section, element, "DefDownloads");

@@ -1,6 +1,7 @@
 // The package builder's tavik.xml, read into plain values.
 #pragma once
 
+#include "setup/MessageTexts.h"
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
@@ -27,6 +28,9 @@ struct SetupConfig
     // Settings: modes the commit interprets.
     std::string description;
     std::string clientMode;
+    // Interface, optional: the messages; a missing or empty element keeps the
+    // built-in text.
+    MessageTexts messages;
 };
 
 // doc holds the loaded configuration. Raises what the XML layer raises.

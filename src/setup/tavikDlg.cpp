@@ -21,7 +21,7 @@ namespace
 
 const char kCredit[] = "by Tavik Team, rev. 31, tavik.example.org";
 const char kAboutProgrammer[] = "Programming: Lev Tavrin (tavik)";
-const char kAboutBugReports[] = "Bug reports and requests: bugs@tavik.example.org";
+const char kAboutBugReports[] = "Bugs and wishes: bugs@tavik.example.org";
 const char kAboutRights[] = "(c) 2026 Tavik Team. All rights reserved.";
 
 // Used when the package brings no readable tavik.xml.
@@ -36,22 +36,6 @@ const char kBuiltInHeaderText[] =
 
 const char kCannotOpenSettings[] = "Немогу открыть файл с настройками. кривая сборка установщика?";
 const char kCannotOpenSettingsCaption[] = "Ошибка доступа";
-
-struct InputMessage
-{
-    SetupInputStatus status;
-    const char* text;
-    const char* caption = nullptr;
-};
-
-const InputMessage kInputMessages[] = {
-    {InputBadIP, "Введите другой ip.", "Неверный ip"},
-    {InputCyrillicNick,
-     "ОФИЦИАЛЬНЫЙ ПРОТОКОЛ Zorvan НЕ ПОДДЕРЖИВАЕТ РУССКИЕ СИМВОЛЫ. пожалуйста введите ник "
-     "ЛАТИНСКИМИ символами",
-     "Введите другой ник."},
-    {InputBadNick, "Введите другой ник.", "Неверный Ник"},
-};
 
 std::string CurrentDirectory()
 {
@@ -204,6 +188,7 @@ BOOL CtavikDlg::OnInitDialog()
         m_bUseRussian = config.defUseLocal;
         m_strDescription = config.description;
         m_strClientMode = config.clientMode;
+        m_messages = config.messages;
     }
     else
     {
@@ -245,11 +230,8 @@ void CtavikDlg::OnNext()
     const SetupInputStatus status = CheckSetupInput(m_strNick, m_strIP);
     if (status != InputOK)
     {
-        for (const InputMessage& message : kInputMessages)
-        {
-            if (message.status == status)
-                ShowError(message.text, message.caption);
-        }
+        const MessageText& message = InputMessage(m_messages, status);
+        ShowError(message.text, message.caption);
         return;
     }
     if (Commit())
@@ -265,7 +247,7 @@ bool CtavikDlg::Commit()
                         m_bShareDownloads, m_bUseRussian, m_strInstallDir});
     if (result.status == CommitSaved)
         return true;
-    const CommitMessage message = DescribeCommitFailure(result, m_strSettingsPath);
+    const MessageText message = DescribeCommitFailure(result, m_strSettingsPath, m_messages);
     ShowError(message.text, message.caption);
     return false;
 }
@@ -287,7 +269,10 @@ void CtavikDlg::OnPaint()
     win::CPaintDC dc(m_hWnd);
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
-    PaintHeaderBand(dc.Handle(), client.right - client.left, m_strHeaderTitle, m_strHeaderText);
+    // The band grows with the dialog, which the screen's DPI sizes.
+    const RECT frame = m_lblHeaderFrame.GetWindowRect();
+    PaintHeaderBand(dc.Handle(), client.right - client.left,
+                    LayoutHeaderBand(frame.bottom - frame.top), m_strHeaderTitle, m_strHeaderText);
 
     if (::IsIconic(m_hWnd))
     {

@@ -2,6 +2,7 @@
 // XML documents it works on.
 #pragma once
 
+#include "setup/MessageTexts.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "xml/XmlDocumentWrapper.h"
@@ -62,4 +63,5 @@ public:
     win::CStatic m_lblHeaderFrame;
     std::string m_strIP;
     win::CComboBox m_cmbIP;
+    MessageTexts m_messages; // the package's wording, or the built-in one
 };

@@ -18,21 +18,22 @@ void DrawLine(HDC dc, int x, int y, const std::string& line)
 }
 } // namespace
 
-void PaintHeaderBand(HDC dc, int clientWidth, const std::string& title, const std::string& text)
+void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout, const std::string& title,
+                     const std::string& text)
 {
     win::CBrush white(::CreateSolidBrush(RGB(255, 255, 255)));
     ::SetBkColor(dc, RGB(255, 255, 255));
     win::CSelection brush(dc, white.get());
     // One pixel wider than the client area, so the outline's right edge does not show.
-    ::Rectangle(dc, 0, 0, clientWidth + 1, kHeaderBandHeight);
+    ::Rectangle(dc, 0, 0, clientWidth + 1, layout.bandHeight);
 
     win::CFont bold;
-    CreateHeaderFont(bold, 16, FW_BOLD);
+    CreateHeaderFont(bold, layout.titleFontHeight, FW_BOLD);
     win::CSelection titleFont(dc, bold.get());
-    DrawLine(dc, 10, 10, title);
+    DrawLine(dc, layout.left, layout.titleTop, title);
 
     win::CFont regular;
-    CreateHeaderFont(regular, 14, FW_NORMAL);
+    CreateHeaderFont(regular, layout.textFontHeight, FW_NORMAL);
     win::CSelection textFont(dc, regular.get());
-    DrawLine(dc, 10, 30, text);
+    DrawLine(dc, layout.left, layout.textTop, text);
 }

@@ -1,15 +1,15 @@
 // The white band across the top of the setup window with its two lines.
 #pragma once
 
+#include "ui/HeaderLayout.h"
 #include "win/Gdi.h"
 
 #include <string>
-
-constexpr int kHeaderBandHeight = 60;
 
 // Fills font with an Arial of that cell height and weight; on failure font
 // stays empty.
 void CreateHeaderFont(win::CFont& font, int height, int weight);
 
 // Paints the band over the client width and the two lines into dc.
-void PaintHeaderBand(HDC dc, int clientWidth, const std::string& title, const std::string& text);
+void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout, const std::string& title,
+                     const std::string& text);

@@ -29,34 +29,6 @@ struct CorpusCase
     Outcome outcome;
 };
 
-std::wstring CorpusPath(const char* file)
-{
-    std::wstring folder = text::Utf8ToWide(TAVIK_CORPUS_DIR);
-    if (!folder.empty() && folder[0] == L'/')
-        folder = L"Z:" + folder; // Wine's drive for the host's root
-    for (wchar_t& c : folder)
-        if (c == L'/')
-            c = L'\\';
-    return folder + L"\\" + text::Utf8ToWide(file);
-}
-
-std::string ReadCorpus(const char* file)
-{
-    std::string bytes;
-    HANDLE h = ::CreateFileW(CorpusPath(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return bytes;
-    LARGE_INTEGER size{};
-    ::GetFileSizeEx(h, &size);
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ::ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    ::CloseHandle(h);
-    bytes.resize(read);
-    return bytes;
-}
-
 using NodeRef = XmlNodeRef;
 
 std::wstring Value(IXMLDOMNode* node)
@@ -222,7 +194,7 @@ protected:
 TEST_P(Corpus, HasItsOutcome)
 {
     const CorpusCase& c = GetParam();
-    const std::string bytes = ReadCorpus(c.file);
+    const std::string bytes = ReadSourceFile(std::string("tests/corpus/") + c.file);
     ASSERT_TRUE(!bytes.empty() || std::string(c.file).find("empty") != std::string::npos)
         << "corpus file missing: " << c.file;
     WriteFile("secret.txt", "SECRET");

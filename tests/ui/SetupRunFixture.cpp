@@ -1,6 +1,7 @@
 #include "SetupRunFixture.h"
 
 #include "text/Utf8.h"
+#include "xml/WholeFile.h"
 
 namespace
 {
@@ -14,6 +15,18 @@ std::wstring ProgramPath()
     return path + L"tavik.exe";
 }
 } // namespace
+
+std::string ReadSourceFile(const std::string& relative)
+{
+    std::wstring path = text::Utf8ToWide(std::string(TAVIK_SOURCE_DIR) + "/" + relative);
+    if (!path.empty() && path[0] == L'/')
+        path = L"Z:" + path; // Wine's drive for the host's root
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    std::string bytes;
+    return xml::ReadWholeFile(path, bytes) ? bytes : std::string();
+}
 
 const char kZorvanXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<Zorvan>\n"

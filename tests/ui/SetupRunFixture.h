@@ -35,3 +35,6 @@ protected:
 
 // A client settings file as installers ship it.
 extern const char kZorvanXml[];
+
+// A file of the project's sources, by its path from the top folder; "" when missing.
+std::string ReadSourceFile(const std::string& relative);

@@ -233,7 +233,7 @@ class CommitFailureMessage : public testing::TestWithParam<MessageCase>
 
 TEST_P(CommitFailureMessage, NamesTheCause)
 {
-    const CommitMessage message = DescribeCommitFailure(GetParam().result, "C:\\Z\\Zorvan.xml");
+    const MessageText message = DescribeCommitFailure(GetParam().result, "C:\\Z\\Zorvan.xml");
     EXPECT_NE(message.text.find(GetParam().cause), std::string::npos) << message.text;
     EXPECT_EQ(message.text.find("нажмите кнопку ещё раз") != std::string::npos,
               GetParam().asksToRetry)
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
 {
-    const CommitMessage message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
+    const MessageText message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
     EXPECT_NE(message.text.find("Z.xml"), std::string::npos);
     EXPECT_GT(message.text.size(), std::string("Z.xml").size() + 60) << message.text;
 }

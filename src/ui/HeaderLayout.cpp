@@ -1,0 +1,21 @@
+#include "ui/HeaderLayout.h"
+
+namespace
+{
+int Scale(int value, int frameHeight)
+{
+    return (value * frameHeight + kHeaderFrameHeight96 / 2) / kHeaderFrameHeight96;
+}
+} // namespace
+
+HeaderLayout LayoutHeaderBand(int frameHeight)
+{
+    if (frameHeight <= 0)
+        frameHeight = kHeaderFrameHeight96;
+    return {frameHeight,
+            Scale(10, frameHeight),
+            Scale(10, frameHeight),
+            Scale(30, frameHeight),
+            Scale(16, frameHeight),
+            Scale(14, frameHeight)};
+}

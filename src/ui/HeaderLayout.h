@@ -1,0 +1,20 @@
+// Where the white header band and its two lines go, for the dialog as large as
+// the screen's DPI made it. Pure: no window.
+#pragma once
+
+// The header frame's height in pixels at 96 DPI, where the band was designed.
+constexpr int kHeaderFrameHeight96 = 60;
+
+struct HeaderLayout
+{
+    int bandHeight;      // the band covers the frame exactly
+    int left;            // both lines start here
+    int titleTop;
+    int textTop;
+    int titleFontHeight; // bold, a cell height
+    int textFontHeight;
+};
+
+// frameHeight: the header frame control's height in pixels. At 96 DPI (60)
+// this is the band as it always was; elsewhere every measure scales with it.
+HeaderLayout LayoutHeaderBand(int frameHeight);

@@ -1,0 +1,173 @@
+// The window's messages in the package's words, and every text of the shipped
+// examples and of the About box whole in its control at 96 DPI.
+#include "SetupRunFixture.h"
+
+#include "resource.h"
+#include "text/Utf8.h"
+
+namespace
+{
+
+using driver::ItemText;
+
+const char kEnglishMessages[] = R"(<tavik><Interface>
+  <WrongIP>Enter another IP address.</WrongIP><WrongIPCaption>Wrong IP</WrongIPCaption>
+  <RussianNick>The Zorvan protocol does not carry Cyrillic letters: use Latin ones.</RussianNick>
+  <RussianNickCaption>Enter another nick.</RussianNickCaption>
+  <WrongNick>Enter another nick.</WrongNick><WrongNickCaption>Wrong nick</WrongNickCaption>
+  <NoSettings>The settings file has no Settings section.</NoSettings>
+  <NoSettingsCaption>Settings file error</NoSettingsCaption>
+  <CannotSave>The settings file could not be saved; it is unchanged.</CannotSave>
+  <CannotSaveCaption>Cannot save</CannotSaveCaption>
+  <TryAgain>Fix this and press Next again.</TryAgain>
+</Interface></tavik>)";
+
+struct MessageCase
+{
+    const char* name;
+    const char* setup; // tavik.xml, or null for none
+    const wchar_t* nick;
+    const wchar_t* ip;
+    const wchar_t* text;
+    const wchar_t* caption;
+};
+
+class PackageMessage : public SetupRun, public testing::WithParamInterface<MessageCase>
+{
+};
+
+TEST_P(PackageMessage, IsShown)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    if (GetParam().setup)
+        WriteFile("tavik.xml", GetParam().setup);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, GetParam().nick);
+    driver::SetItemText(m_dlg, IDC_IP, GetParam().ip);
+    NextExpectingMessage(GetParam().text, GetParam().caption);
+}
+
+const char kOnlyNick[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick><WrongIP/>"
+                         "</Interface></tavik>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PackageMessage,
+    testing::Values(
+        MessageCase{"EnglishBadIP", kEnglishMessages, L"Bob", L"1.2.3.x",
+                    L"Enter another IP address.", L"Wrong IP"},
+        MessageCase{"EnglishCyrillic", kEnglishMessages, L"Боб", L"1.2.3.4",
+                    L"The Zorvan protocol does not carry Cyrillic letters: use Latin ones.",
+                    L"Enter another nick."},
+        MessageCase{"EnglishBadNick", kEnglishMessages, L"", L"1.2.3.4", L"Enter another nick.",
+                    L"Wrong nick"},
+        // Only what the package words changes; an empty element keeps the built-in text.
+        MessageCase{"PartialNick", kOnlyNick, L"Newbie", L"1.2.3.4", L"Nick, please.",
+                    L"Неверный Ник"},
+        MessageCase{"PartialEmptyIP", kOnlyNick, L"Bob", L"x", L"Введите другой ip.",
+                    L"Неверный ip"},
+        MessageCase{"BuiltInWithoutSetup", nullptr, L"Bob", L"x", L"Введите другой ip.",
+                    L"Неверный ip"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetupRun, SaveFailureInThePackagesWords)
+{
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", kEnglishMessages);
+    const std::wstring path = text::Utf8ToWide(m_install.PathOf("Zorvan.xml"));
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::SetItemText(m_dlg, IDC_IP, L"1.2.3.4");
+    const driver::MessageBoxInfo info = NextExpectingMessageBox();
+    EXPECT_EQ(info.caption, L"Cannot save");
+    EXPECT_EQ(info.text.rfind(L"The settings file could not be saved; it is unchanged.\n\n" + path +
+                                  L"\n\n",
+                              0),
+              0u)
+        << info.text;
+    EXPECT_EQ(info.text.find(L"Файл"), std::wstring::npos) << "no Russian in an English package";
+    EXPECT_NE(info.text.find(L"Fix this and press Next again."), std::wstring::npos);
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+TEST_F(SetupRun, NoSettingsInThePackagesWords)
+{
+    WriteFile("Zorvan.xml", "<Zorvan/>");
+    WriteFile("tavik.xml", kEnglishMessages);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    NextExpectingMessage(L"The settings file has no Settings section.\n\n" +
+                             text::Utf8ToWide(m_install.PathOf("Zorvan.xml")),
+                         L"Settings file error");
+}
+
+// The width a text needs in the dialog font at 96 DPI.
+int TextWidth(const std::wstring& text)
+{
+    HDC dc = ::GetDC(nullptr);
+    HFONT font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH, L"MS Shell Dlg");
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+// What of a control's width its text may use: a check box keeps room for
+// its box, a button for its edges.
+void ExpectTextsFit(HWND dialog, std::initializer_list<int> ids)
+{
+    for (int id : ids)
+    {
+        HWND item = ::GetDlgItem(dialog, id);
+        RECT rc{};
+        ::GetClientRect(item, &rc);
+        wchar_t cls[32] = {};
+        ::GetClassNameW(item, cls, 32);
+        const LONG style = ::GetWindowLongW(item, GWL_STYLE);
+        int room = rc.right - rc.left;
+        if (std::wstring(cls) == L"Button")
+            room -= (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? 18 : 8;
+        const std::wstring text = driver::Text(item);
+        EXPECT_LE(TextWidth(text), room) << "control " << id << ": \"" << text::WideToUtf8(text)
+                                         << "\" is cut off";
+    }
+}
+
+class ShippedTexts : public SetupRun, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ShippedTexts, FitTheirControls)
+{
+    if (::GetDeviceCaps(::GetDC(nullptr), LOGPIXELSY) != 96)
+        GTEST_SKIP() << "measured at 96 DPI only";
+    WriteFile("Zorvan.xml", kZorvanXml);
+    WriteFile("tavik.xml", ReadSourceFile("examples/" + std::string(GetParam()) + "/tavik.xml"));
+    Start();
+    ASSERT_TRUE(m_dlg);
+    ExpectTextsFit(m_dlg, {IDC_USE_RUSSIAN, IDC_SHARE, IDOK, IDC_BROWSE, IDC_NICK_LABEL,
+                           IDC_IP_HINT, IDC_IP_LABEL, IDC_NICK_HINT, IDC_DOWNLOAD_LABEL,
+                           IDC_CREDIT});
+
+    HWND credit = ::GetDlgItem(m_dlg, IDC_CREDIT);
+    const RECT rc = driver::ClientRectOf(m_dlg, credit);
+    driver::MoveMouse(m_dlg, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    ::PostMessageW(credit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    ::PostMessageW(credit, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    HWND about = m_app->WaitForDialog(IDC_ABOUT_PROGRAMMER);
+    ASSERT_TRUE(about);
+    ExpectTextsFit(about, {IDC_ABOUT_PROGRAMMER, IDC_ABOUT_BUG_REPORTS, IDC_ABOUT_RIGHTS});
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, ShippedTexts, testing::Values("en", "ru"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
