@@ -2,8 +2,6 @@
 
 #include "setup/LocalAddresses.h"
 
-#include "win/Controls.h"
-
 #include <cstring>
 
 namespace
@@ -47,15 +45,4 @@ std::vector<std::string> ListLocalAddresses()
         addresses.emplace_back(::inet_ntoa(address)); // copied: the next call reuses the buffer
     }
     return addresses;
-}
-
-std::string EnumerateLocalAddresses(const win::CComboBox& combo)
-{
-    std::string last;
-    for (const std::string& address : ListLocalAddresses())
-    {
-        last = address;
-        combo.AddString(address);
-    }
-    return last;
 }

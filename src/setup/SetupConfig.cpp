@@ -87,3 +87,18 @@ SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc)
     config.clientMode = TextOf(section, element, "ClientMode");
     return config;
 }
+
+bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config)
+{
+    try
+    {
+        if (!doc.Load(path) || !doc.HasDocument())
+            return false;
+        config = ReadSetupConfig(doc);
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}

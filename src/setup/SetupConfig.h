@@ -35,3 +35,8 @@ struct SetupConfig
 
 // doc holds the loaded configuration. Raises what the XML layer raises.
 SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc);
+
+// Loads path into doc and reads it whole. False, with config untouched, when
+// there is no file that loads (missing, not well-formed, with a DTD) or its
+// reading fails half-way: as good as no configuration.
+bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config);

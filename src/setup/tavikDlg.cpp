@@ -4,9 +4,10 @@
 #include "resource.h"
 #include "setup/ClientSettings.h"
 #include "setup/CommitMessages.h"
-#include "setup/LocalAddresses.h"
+#include "setup/AddressCombo.h"
 #include "setup/SetupConfig.h"
 #include "setup/SetupInput.h"
+#include "setup/StartValues.h"
 #include "text/Utf8.h"
 #include "ui/AbDlg.h"
 #include "ui/CreditHover.h"
@@ -130,13 +131,10 @@ BOOL CtavikDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    m_bUseRussian = 1;
-    m_strIP = EnumerateLocalAddresses(m_cmbIP);
+    const std::string address = EnumerateLocalAddresses(m_cmbIP);
     const int count = m_cmbIP.GetCount();
     if (count > 0)
         m_cmbIP.SetCurSel(count - 1);
-
-    const std::string setupPath = workDir + "\\tavik.xml";
 
     bool settingsLoaded = false;
     try
@@ -154,21 +152,8 @@ BOOL CtavikDlg::OnInitDialog()
 
     // The configuration is read whole before any of it is shown, so that a
     // file that fails half-way leaves the built-in texts, not a mixture.
-    bool configured = false;
     SetupConfig config;
-    try
-    {
-        if (m_setupDoc.Load(setupPath) && m_setupDoc.HasDocument())
-        {
-            config = ReadSetupConfig(m_setupDoc);
-            configured = true;
-        }
-    }
-    catch (const _com_error&)
-    {
-        configured = false; // an unreadable configuration is as good as none
-    }
-
+    const bool configured = LoadSetupConfig(m_setupDoc, workDir + "\\tavik.xml", config);
     if (configured)
     {
         win::SetWindowTextUtf8(m_hWnd, config.caption);
@@ -183,17 +168,22 @@ BOOL CtavikDlg::OnInitDialog()
         m_strIPLabel = config.ipLabel;
         m_strNickHint = config.nickHint;
         m_strDownloadLabel = config.downloadLabel;
-        m_strDownloadDir = config.defDownloads;
-        m_bShareDownloads = config.defShareDownloads;
-        m_bUseRussian = config.defUseLocal;
-        m_strDescription = config.description;
-        m_strClientMode = config.clientMode;
-        m_messages = config.messages;
     }
     else
     {
         ApplyBuiltInTexts();
     }
+    // The same first values as the unattended setup takes.
+    StartValues start = MakeStartValues(configured ? &config : nullptr,
+                                        address.empty() ? std::vector<std::string>()
+                                                        : std::vector<std::string>{address});
+    m_strIP = start.ip;
+    m_strDownloadDir = start.downloadDir;
+    m_bShareDownloads = start.shareDownloads;
+    m_bUseRussian = start.useRussian;
+    m_strDescription = start.description;
+    m_strClientMode = start.clientMode;
+    m_messages = start.messages;
 
     UpdateData(win::DataDirection::ToControls);
     return TRUE;

@@ -1,3 +1,4 @@
+#include "../common/ConsoleRun.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
@@ -319,6 +320,31 @@ TEST_F(SetupRun, FileHeldByAnotherProgramIsReportedAndTheRetryWritesOnce)
     const std::string saved = ReadFile("Zorvan.xml");
     EXPECT_EQ(saved.find("<Directory"), saved.rfind("<Directory")) << "one entry, not two";
     EXPECT_NE(saved.find("<Nick>Bob</Nick>"), std::string::npos);
+}
+
+// An administrator's unattended run writes what a person's run of the window writes.
+TEST_F(SetupRun, ConsoleApplyWritesWhatTheWindowWrites)
+{
+    WriteFile("tavik.xml", ReadSourceFile("examples/en/tavik.xml"));
+    WriteFile("Zorvan.xml", kZorvanXml);
+    Start();
+    ASSERT_TRUE(m_dlg);
+    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
+    driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
+    driver::SetItemText(m_dlg, IDC_DOWNLOAD_DIR, L"D:\\Загрузки\\");
+    driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
+    driver::SetCheck(m_dlg, IDC_USE_RUSSIAN, BST_CHECKED);
+    NextExpectingExit();
+    const std::string byWindow = ReadFile("Zorvan.xml");
+    ASSERT_NE(byWindow, kZorvanXml);
+
+    WriteFile("Zorvan.xml", kZorvanXml);
+    const ConsoleRun run = RunConsole(
+        TavikCliPath(),
+        L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\Загрузки\\ --share --language=ru",
+        text::Utf8ToWide(m_install.Path()));
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(ReadFile("Zorvan.xml"), byWindow);
 }
 
 TEST_F(SetupRun, SettingsFileWithoutSettingsElementIsReported)

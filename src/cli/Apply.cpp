@@ -1,0 +1,132 @@
+#include "cli/Apply.h"
+
+#include "cli/Console.h"
+#include "setup/ChangePreview.h"
+#include "setup/CommitMessages.h"
+#include "setup/LocalAddresses.h"
+#include "setup/StartValues.h"
+#include "text/Utf8.h"
+#include "xml/WholeFile.h"
+
+#include <windows.h>
+
+namespace cli
+{
+namespace
+{
+
+const char kCannotOpenSettings[] = "Немогу открыть файл с настройками. кривая сборка установщика?";
+
+// The installation folder as the window takes it from its working directory:
+// a full path without a final backslash.
+std::string InstallationFolder(const std::string& given)
+{
+    const std::wstring path = given.empty() ? L"." : text::Utf8ToWide(given);
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
+                                           full.data(), nullptr);
+        if (n == 0)
+            return given;
+        if (n < full.size())
+        {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+        full.pop_back();
+    return text::WideToUtf8(full);
+}
+
+int PrintPreview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
+                 const MessageTexts& texts, const std::string& settingsPath)
+{
+    std::vector<SettingChange> changes;
+    bool ok = false;
+    try
+    {
+        ok = PreviewClientSettings(doc, values, changes);
+    }
+    catch (const _com_error&)
+    {
+        CommitResult result;
+        result.status = CommitNotChanged;
+        PrintError(DescribeCommitFailure(result, settingsPath, texts).text + "\n");
+        return ApplyNotWritten;
+    }
+    if (!ok)
+    {
+        CommitResult result;
+        result.status = CommitNoSettings;
+        PrintError(DescribeCommitFailure(result, settingsPath, texts).text + "\n");
+        return ApplyNotWritten;
+    }
+    std::string out;
+    for (const SettingChange& change : changes)
+        out += change.element + ": " + (change.created ? "(new)" : "'" + change.before + "'") +
+               " → '" + change.after + "'\n";
+    Print(out + (changes.empty() ? "nothing would change; " : "") + "dry run: nothing written\n");
+    return ApplyWritten;
+}
+
+} // namespace
+
+int RunApply(const ApplyOptions& options)
+{
+    const std::string folder = InstallationFolder(options.folder);
+    const std::string settingsPath = folder + "\\Zorvan.xml";
+    CXmlDocumentWrapper settings;
+    bool loaded = false;
+    try
+    {
+        loaded = settings.Load(settingsPath);
+    }
+    catch (const _com_error&)
+    {
+        loaded = false;
+    }
+    if (!loaded)
+    {
+        PrintError(std::string(kCannotOpenSettings) + "\n" + settingsPath + "\n");
+        return ApplyCannotLoad;
+    }
+
+    CXmlDocumentWrapper setup;
+    SetupConfig config;
+    const bool configured = LoadSetupConfig(setup, folder + "\\tavik.xml", config);
+    const StartValues start = MakeStartValues(configured ? &config : nullptr, ListLocalAddresses());
+
+    const std::string nick = options.nick.value_or(start.nick);
+    const std::string ip = !options.ip || *options.ip == "auto" ? start.ip : *options.ip;
+    const std::string downloadDir = options.downloadDir.value_or(start.downloadDir);
+    const int share = options.share.value_or(start.shareDownloads);
+    const int russian = options.russian.value_or(start.useRussian);
+
+    const SetupInputStatus status = CheckSetupInput(nick, ip);
+    if (status != InputOK)
+    {
+        const MessageText& message = InputMessage(start.messages, status);
+        PrintError(message.caption + ": " + message.text + "\n");
+        return ApplyRefused;
+    }
+    const ClientSettingsValues values{nick,        ip,    start.description, start.clientMode,
+                                      downloadDir, share, russian,           folder};
+    if (options.dryRun)
+        return PrintPreview(settings, values, start.messages, settingsPath);
+
+    xml::RemoveStaleTemporaryFiles(text::Utf8ToWide(settingsPath));
+    const CommitResult result = CommitClientSettings(settings, values);
+    if (result.status == CommitSaved)
+    {
+        Print("written: " + settingsPath + "\n");
+        return ApplyWritten;
+    }
+    const MessageText message = DescribeCommitFailure(result, settingsPath, start.messages);
+    PrintError(message.caption + ": " + message.text + "\n");
+    return result.status == CommitBadValue ? ApplyRefused : ApplyNotWritten;
+}
+
+} // namespace cli

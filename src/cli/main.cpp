@@ -1,0 +1,62 @@
+// tavikcli: the console companion of tavik.exe.
+#include "cli/Apply.h"
+#include "cli/Console.h"
+#include "text/Utf8.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const char kUsage[] =
+    "usage: tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
+    "                      [--share|--no-share] [--language=ru|en] [--dry-run]\n"
+    "\n"
+    "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"
+    "window would write, checked as the window checks it; FOLDER\\tavik.xml, when\n"
+    "there is one, gives the defaults, the description and the client mode. A value\n"
+    "left out is what the window would show at start; --ip=auto (the default) is the\n"
+    "address the window would select. --dry-run prints the elements that would\n"
+    "change, old value -> new, and writes nothing.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  written (with --dry-run: nothing wrong)\n"
+    "  1  Zorvan.xml cannot be loaded\n"
+    "  2  bad command line, or input the checks refuse\n"
+    "  3  the file could not be written; it is untouched\n";
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(text::WideToUtf8(argv[i]));
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h" ||
+        arguments[0] == "/?")
+    {
+        cli::Print(kUsage);
+        return arguments.empty() ? cli::ApplyRefused : cli::ApplyWritten;
+    }
+    if (arguments[0] != "apply")
+    {
+        cli::PrintError("tavikcli: unknown command '" + arguments[0] + "'\n\n" + kUsage);
+        return cli::ApplyRefused;
+    }
+    arguments.erase(arguments.begin());
+    cli::ApplyOptions options;
+    std::string error;
+    if (!cli::ParseApplyArguments(arguments, options, error))
+    {
+        cli::PrintError("tavikcli apply: " + error + "\n\n" + kUsage);
+        return cli::ApplyRefused;
+    }
+    ::CoInitialize(nullptr);
+    const int code = cli::RunApply(options);
+    ::CoUninitialize();
+    return code;
+}

@@ -1,0 +1,75 @@
+#include "setup/ChangePreview.h"
+
+#include "text/Utf8.h"
+
+#include <map>
+
+namespace
+{
+
+// Each child element's name, first of its name only, with its text.
+std::vector<std::pair<std::string, std::string>> ElementTexts(const CXmlNodeWrapper& parent)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    CXmlNodeWrapper child(nullptr, TRUE);
+    for (long i = 0;; ++i)
+    {
+        child.Assign(parent.GetChild(i));
+        if (!child.HasNode())
+            return texts;
+        DOMNodeType type = NODE_INVALID;
+        xml::Check(child.Get()->get_nodeType(&type));
+        if (type != NODE_ELEMENT)
+            continue;
+        xml::CBstr name;
+        xml::Check(child.Get()->get_nodeName(name.Receive()));
+        std::string utf8 = text::WideToUtf8(name.View());
+        bool seen = false;
+        for (const auto& entry : texts)
+            seen = seen || entry.first == utf8;
+        if (!seen)
+            texts.emplace_back(std::move(utf8), child.GetText());
+    }
+}
+
+int CountChildren(const CXmlNodeWrapper& parent)
+{
+    int count = 0;
+    while (CXmlNodeWrapper(parent.GetChild(count), TRUE).HasNode())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
+                           std::vector<SettingChange>& changes)
+{
+    CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    if (!settings.HasNode())
+        return false;
+    const auto before = ElementTexts(settings);
+    CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
+    const bool hadShare = share.HasNode();
+    const int sharedBefore = hadShare ? CountChildren(share) : 0;
+
+    CXmlTransaction transaction; // everything is taken back when it ends
+    ApplyClientSettings(root, settings, values, transaction);
+
+    const std::map<std::string, std::string> was(before.begin(), before.end());
+    for (const auto& [name, text] : ElementTexts(settings))
+    {
+        const auto old = was.find(name);
+        if (old == was.end())
+            changes.push_back({"Settings/" + name, "", text, true});
+        else if (old->second != text)
+            changes.push_back({"Settings/" + name, old->second, text, false});
+    }
+    share.Assign(root.FindChild("Share"));
+    if (!hadShare)
+        changes.push_back({"Share", "", "", true});
+    if (CountChildren(share) > sharedBefore)
+        changes.push_back({"Share/Directory", "", values.downloadDir, true});
+    return true;
+}

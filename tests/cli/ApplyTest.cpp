@@ -1,0 +1,183 @@
+#include "../common/ConsoleRun.h"
+#include "../common/TempFolder.h"
+#include "text/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace
+{
+
+const char kSettings[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zorvan>\n  <Settings>\n"
+                         "    <Nick>old</Nick>\n    <Server>0.0.0.0</Server>\n  </Settings>\n"
+                         "  <Share/>\n</Zorvan>\n";
+
+struct ApplyCase
+{
+    const char* name;
+    const char* settings; // Zorvan.xml, or null for none
+    const char* setup;    // tavik.xml, or null for none
+    const wchar_t* arguments;
+    unsigned long exitCode;
+    const char* message;  // in standard error, or null for none
+    const char* expected; // Zorvan.xml afterwards; null: as it was; "@" is the folder
+};
+
+class Apply : public testing::TestWithParam<ApplyCase>
+{
+protected:
+    Apply() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    CTempFolder m_install;
+};
+
+std::string WithFolder(std::string text, const std::string& folder)
+{
+    for (size_t at; (at = text.find('@')) != std::string::npos;)
+        text.replace(at, 1, folder);
+    return text;
+}
+
+TEST_P(Apply, ExitsWritesAndSays)
+{
+    const ApplyCase& c = GetParam();
+    if (c.settings)
+    {
+        ASSERT_TRUE(m_install.Write("Zorvan.xml", c.settings));
+    }
+    if (c.setup)
+    {
+        ASSERT_TRUE(m_install.Write("tavik.xml", c.setup));
+    }
+    const std::wstring folder = text::Utf8ToWide(m_install.Path());
+    const ConsoleRun run = RunConsole(TavikCliPath(), c.arguments, folder);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.message)
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    else
+        EXPECT_EQ(run.err, "");
+    std::string after;
+    if (c.settings)
+    {
+        ASSERT_TRUE(m_install.Read("Zorvan.xml", after));
+        EXPECT_EQ(after, c.expected ? WithFolder(c.expected, m_install.Path()) : c.settings);
+    }
+    EXPECT_EQ(m_install.FileCount(), (c.settings ? 1 : 0) + (c.setup ? 1 : 0))
+        << "no file beside them";
+}
+
+const char kWritten[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zorvan>\n  <Settings>"
+                        "<LanguageFile>@\\english.xml</LanguageFile>"
+                        "<DownloadDirectory>D:\\dl\\</DownloadDirectory><Description/>\n"
+                        "    <Nick>Bob</Nick>\n    <Server>10.1.2.3</Server>\n  </Settings>\n"
+                        "  <Share><Directory Virtual=\"Downloads\">D:\\dl\\</Directory></Share>\n"
+                        "</Zorvan>\n";
+const char kPackage[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick></Interface>"
+                        "<PreSettings><DefDownloads>E:\\Загрузки\\</DefDownloads>"
+                        "<DefShareDownloads>0</DefShareDownloads><DefUseLocal>1</DefUseLocal>"
+                        "</PreSettings><Settings><Description>Segm</Description>"
+                        "<ClientMode>VKX</ClientMode></Settings></tavik>";
+const char kFromPackage[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zorvan>\n  <Settings>"
+    "<LanguageFile>@\\russian.xml</LanguageFile>"
+    "<DownloadDirectory>E:\\Загрузки\\</DownloadDirectory><Description>2</Description>\n"
+    "    <Nick>Bob</Nick>\n    <Server>0.0.0.0</Server>\n  </Settings>\n  <Share/>\n</Zorvan>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Apply,
+    testing::Values(
+        ApplyCase{"EveryValueGiven", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\dl\\ --share --language=en", 0,
+                  nullptr, kWritten},
+        ApplyCase{"FolderArgumentNamesTheInstallation", kSettings, nullptr,
+                  L"apply . --nick=Bob --ip=10.1.2.3 --folder=D:\\dl\\ --share --language=en", 0,
+                  nullptr, kWritten},
+        ApplyCase{"TheRestFromThePackage", kSettings, kPackage, L"apply --nick=Bob --ip=1.1.2.3",
+                  0, nullptr, kFromPackage},
+        ApplyCase{"NickLeftOutIsRefused", kSettings, nullptr, L"apply --ip=1.2.3.4", 2,
+                  "Введите другой ник.", nullptr},
+        ApplyCase{"InThePackagesWords", kSettings, kPackage, L"apply --ip=1.2.3.4", 2,
+                  "Nick, please.", nullptr},
+        ApplyCase{"CyrillicNick", kSettings, nullptr, L"apply --nick=Боб --ip=1.2.3.4", 2,
+                  "ЛАТИНСКИМИ", nullptr},
+        ApplyCase{"BadAddress", kSettings, nullptr, L"apply --nick=Bob --ip=1.2.3.x", 2,
+                  "Введите другой ip.", nullptr},
+        ApplyCase{"UnknownLanguage", kSettings, nullptr, L"apply --nick=Bob --language=de", 2,
+                  "--language takes ru or en", nullptr},
+        ApplyCase{"UnknownOption", kSettings, nullptr, L"apply --nik=Bob", 2, "unknown option",
+                  nullptr},
+        ApplyCase{"NoSettingsFile", nullptr, nullptr, L"apply --nick=Bob", 1,
+                  "Немогу открыть файл с настройками", nullptr},
+        ApplyCase{"MalformedSettingsFile", "<Zorvan><Settings></Zorvan>", nullptr,
+                  L"apply --nick=Bob", 1, "Немогу открыть файл с настройками", nullptr},
+        ApplyCase{"NoSettingsSection", "<Zorvan/>", nullptr, L"apply --nick=Bob --ip=1.2.3.4", 3,
+                  "нет раздела Settings", nullptr},
+        ApplyCase{"DryRunWritesNothing", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=10.1.2.3 --dry-run", 0, nullptr, nullptr}),
+    [](const auto& info) { return info.param.name; });
+
+class ApplyTo : public testing::Test
+{
+protected:
+    ApplyTo() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name())
+    {
+        m_install.Write("Zorvan.xml", kSettings);
+    }
+    ConsoleRun Run(const wchar_t* arguments) const
+    {
+        return RunConsole(TavikCliPath(), arguments, text::Utf8ToWide(m_install.Path()));
+    }
+    std::wstring Settings() const { return text::Utf8ToWide(m_install.PathOf("Zorvan.xml")); }
+    std::string Bytes() const
+    {
+        std::string bytes;
+        m_install.Read("Zorvan.xml", bytes);
+        return bytes;
+    }
+    CTempFolder m_install;
+};
+
+TEST_F(ApplyTo, DryRunListsTheChangesOldToNew)
+{
+    const ConsoleRun run = Run(L"apply --nick=Bob --ip=10.1.2.3 --share --dry-run");
+    EXPECT_EQ(run.exitCode, 0u);
+    for (const char* line :
+         {"Settings/Nick: 'old' → 'Bob'\n", "Settings/Server: '0.0.0.0' → '10.1.2.3'\n",
+          "Settings/DownloadDirectory: (new) → '\\downloads\\'\n",
+          "Share/Directory: (new) → '\\downloads\\'\n", "dry run: nothing written\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in\n" << run.out;
+    EXPECT_EQ(Bytes(), kSettings);
+}
+
+TEST_F(ApplyTo, ReadOnlyFileGivesThreeAndStaysUntouched)
+{
+    ASSERT_TRUE(::SetFileAttributesW(Settings().c_str(), FILE_ATTRIBUTE_READONLY));
+    const ConsoleRun run = Run(L"apply --nick=Bob --ip=1.2.3.4");
+    ::SetFileAttributesW(Settings().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(run.exitCode, 3u);
+    EXPECT_NE(run.err.find("только для чтения"), std::string::npos) << run.err;
+    EXPECT_EQ(Bytes(), kSettings);
+    EXPECT_EQ(m_install.FileCount(), 1);
+}
+
+TEST_F(ApplyTo, LockedFileGivesThreeAndStaysUntouched)
+{
+    HANDLE held = ::CreateFileW(Settings().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ConsoleRun run = Run(L"apply --nick=Bob --ip=1.2.3.4");
+    ::CloseHandle(held);
+    EXPECT_EQ(run.exitCode, 3u);
+    EXPECT_NE(run.err.find("открыт другой программой"), std::string::npos) << run.err;
+    EXPECT_EQ(Bytes(), kSettings);
+    EXPECT_EQ(m_install.FileCount(), 1);
+}
+
+TEST_F(ApplyTo, OutputIsUtf8WhenRedirected)
+{
+    const ConsoleRun run = Run(L"apply --nick=Иван --ip=1.2.3.4");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find("ЛАТИНСКИМИ"), std::string::npos) << run.err;
+}
+
+} // namespace

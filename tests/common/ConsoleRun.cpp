@@ -1,0 +1,66 @@
+#include "ConsoleRun.h"
+
+#include "xml/WholeFile.h"
+
+#include <windows.h>
+
+namespace
+{
+
+// A file for one stream, which the child inherits.
+HANDLE Capture(const std::wstring& path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+}
+
+} // namespace
+
+ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
+                      const std::wstring& workDir)
+{
+    ConsoleRun run;
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring tag = std::wstring(temp) + L"tavik-console-" +
+                             std::to_wstring(::GetCurrentProcessId());
+    const std::wstring outPath = tag + L".out", errPath = tag + L".err";
+    HANDLE out = Capture(outPath), err = Capture(errPath);
+
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    std::wstring command = L"\"" + exe + L"\" " + commandLine;
+    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                         nullptr, workDir.c_str(), &si, &pi))
+    {
+        if (::WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
+            ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
+        else
+            ::TerminateProcess(pi.hProcess, 99);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+    }
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+    xml::ReadWholeFile(outPath, run.out);
+    xml::ReadWholeFile(errPath, run.err);
+    ::DeleteFileW(outPath.c_str());
+    ::DeleteFileW(errPath.c_str());
+    return run;
+}
+
+std::wstring TavikCliPath()
+{
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    path.erase(path.find_last_of(L'\\'));     // tests
+    path.erase(path.find_last_of(L'\\') + 1); // the build folder
+    return path + L"tavikcli.exe";
+}

@@ -1,0 +1,18 @@
+// Runs a console program to its end with its output caught, for tests.
+#pragma once
+
+#include <string>
+
+struct ConsoleRun
+{
+    unsigned long exitCode = 0xFFFFFFFF; // that value also when it did not start or end
+    std::string out;                     // standard output, bytes
+    std::string err;                     // standard error, bytes
+};
+
+// commandLine: the arguments after the program's name, quoted as needed.
+ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
+                      const std::wstring& workDir);
+
+// tavikcli.exe of this build (beside tavik.exe).
+std::wstring TavikCliPath();
