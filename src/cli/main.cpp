@@ -1,5 +1,6 @@
 // tavikcli: the console companion of tavik.exe.
 #include "cli/Apply.h"
+#include "cli/Check.h"
 #include "cli/Console.h"
 #include "text/Utf8.h"
 
@@ -13,7 +14,8 @@ namespace
 {
 
 const char kUsage[] =
-    "usage: tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
+    "usage: tavikcli check [FOLDER]\n"
+    "       tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
     "                      [--share|--no-share] [--language=ru|en] [--dry-run]\n"
     "\n"
     "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"
@@ -23,7 +25,12 @@ const char kUsage[] =
     "address the window would select. --dry-run prints the elements that would\n"
     "change, old value -> new, and writes nothing.\n"
     "\n"
-    "Exit codes:\n"
+    "check reads FOLDER\\tavik.xml and FOLDER\\Zorvan.xml exactly as tavik.exe reads\n"
+    "them and prints what a package builder should know, one finding a line:\n"
+    "FILE:LINE:COLUMN: error|warning|note: text. Exit codes of check: 0 clean (notes\n"
+    "only), 1 with warnings, 2 with errors. It writes nothing.\n"
+    "\n"
+    "Exit codes of apply:\n"
     "  0  written (with --dry-run: nothing wrong)\n"
     "  1  Zorvan.xml cannot be loaded\n"
     "  2  bad command line, or input the checks refuse\n"
@@ -41,6 +48,18 @@ int wmain(int argc, wchar_t** argv)
     {
         cli::Print(kUsage);
         return arguments.empty() ? cli::ApplyRefused : cli::ApplyWritten;
+    }
+    if (arguments[0] == "check")
+    {
+        if (arguments.size() > 2)
+        {
+            cli::PrintError("tavikcli check: one folder only\n\n" + std::string(kUsage));
+            return cli::CheckUsageError;
+        }
+        ::CoInitialize(nullptr);
+        const int code = cli::RunCheck(arguments.size() == 2 ? arguments[1] : std::string());
+        ::CoUninitialize();
+        return code;
     }
     if (arguments[0] != "apply")
     {

@@ -9,22 +9,23 @@ struct Entry
 {
     const char* element;
     std::string SetupConfig::*field;
+    const char* what; // what it labels in the window
 };
 
 // The element names are the ones installers already ship, spelling included.
 const Entry kInterface[] = {
-    {"Caption", &SetupConfig::caption},
-    {"OnWhiteText1", &SetupConfig::headerTitle},
-    {"OnWhiteText2", &SetupConfig::headerText},
-    {"UseLocal", &SetupConfig::useLocal},
-    {"ShareDownloads", &SetupConfig::shareDownloads},
-    {"Next", &SetupConfig::next},
-    {"Brose", &SetupConfig::browse},
-    {"NickFiled", &SetupConfig::nickLabel},
-    {"IPHelp", &SetupConfig::ipHint},
-    {"IPFiled", &SetupConfig::ipLabel},
-    {"NickHelp", &SetupConfig::nickHint},
-    {"DownloadPath", &SetupConfig::downloadLabel},
+    {"Caption", &SetupConfig::caption, "the window title"},
+    {"OnWhiteText1", &SetupConfig::headerTitle, "the bold line of the header"},
+    {"OnWhiteText2", &SetupConfig::headerText, "the second line of the header"},
+    {"UseLocal", &SetupConfig::useLocal, "the Russian-interface check box"},
+    {"ShareDownloads", &SetupConfig::shareDownloads, "the share-the-folder check box"},
+    {"Next", &SetupConfig::next, "the Next button"},
+    {"Brose", &SetupConfig::browse, "the Browse button"},
+    {"NickFiled", &SetupConfig::nickLabel, "the nick prompt"},
+    {"IPHelp", &SetupConfig::ipHint, "the hint under the address"},
+    {"IPFiled", &SetupConfig::ipLabel, "the address prompt"},
+    {"NickHelp", &SetupConfig::nickHint, "the hint under the nick"},
+    {"DownloadPath", &SetupConfig::downloadLabel, "the download folder prompt"},
 };
 
 // Optional message texts: only a non-empty element replaces the built-in one.
@@ -101,4 +102,21 @@ bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupCon
     {
         return false;
     }
+}
+
+const std::vector<SetupConfigElement>& SetupConfigElements()
+{
+    static const std::vector<SetupConfigElement> elements = [] {
+        std::vector<SetupConfigElement> all;
+        for (const Entry& entry : kInterface)
+            all.push_back({"Interface", entry.element, entry.what});
+        for (const MessageEntry& entry : kMessages)
+            all.push_back({"Interface", entry.element, nullptr});
+        for (const char* name : {"DefDownloads", "DefShareDownloads", "DefUseLocal"})
+            all.push_back({"PreSettings", name, nullptr});
+        for (const char* name : {"Description", "ClientMode"})
+            all.push_back({"Settings", name, nullptr});
+        return all;
+    }();
+    return elements;
 }

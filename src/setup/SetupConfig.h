@@ -5,6 +5,7 @@
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
+#include <vector>
 
 struct SetupConfig
 {
@@ -40,3 +41,12 @@ SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc);
 // there is no file that loads (missing, not well-formed, with a DTD) or its
 // reading fails half-way: as good as no configuration.
 bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config);
+
+// Every element tavik.xml may hold, by section, for a checker of the file.
+struct SetupConfigElement
+{
+    const char* section;
+    const char* element;
+    const char* labels; // what its text labels in the window; null: not a label
+};
+const std::vector<SetupConfigElement>& SetupConfigElements();
