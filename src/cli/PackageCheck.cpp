@@ -1,5 +1,8 @@
 #include "cli/PackageCheck.h"
 
+#include "cli/TextFit.h"
+#include "resource.h"
+
 #include "folder/PathChecks.h"
 #include "setup/SetupConfig.h"
 #include "text/Utf8.h"
@@ -17,6 +20,13 @@ namespace
 {
 
 const char* const kSections[] = {"Interface", "PreSettings", "Settings"};
+
+// The window's controls that show an Interface text in one line.
+const std::pair<const char*, int> kLabelledControls[] = {
+    {"UseLocal", IDC_USE_RUSSIAN}, {"ShareDownloads", IDC_SHARE},   {"Next", IDOK},
+    {"Brose", IDC_BROWSE},         {"NickFiled", IDC_NICK_LABEL},   {"IPHelp", IDC_IP_HINT},
+    {"IPFiled", IDC_IP_LABEL},     {"NickHelp", IDC_NICK_HINT},     {"DownloadPath", IDC_DOWNLOAD_LABEL},
+};
 
 std::string Lower(std::string s)
 {
@@ -172,6 +182,7 @@ private:
                     "section '" + e.name + "' is too deep: tavik reads the root's children only");
         }
         CheckMissingTexts(outline, firstSection);
+        CheckTextWidths(outline, firstSection);
         CheckValues(outline, firstSection);
     }
 
@@ -256,6 +267,22 @@ private:
             Add("tavik.xml", where, Severity::Warning,
                 std::string("no '") + element.element + "' in Interface: " + element.labels +
                     " will be empty");
+        }
+    }
+
+    void CheckTextWidths(const std::vector<xml::OutlineElement>& outline,
+                         const std::vector<int>& firstSection)
+    {
+        for (const auto& [name, id] : kLabelledControls)
+        {
+            const xml::OutlineElement* e = Find(outline, firstSection[0], name);
+            const int room = e ? TextRoom(id) : 0;
+            const int width = e ? TextWidth(e->text) : 0;
+            if (room > 0 && width > room)
+                Add("tavik.xml", e, Severity::Warning,
+                    std::string("the text of '") + name + "' is " + std::to_string(width) +
+                        " pixels wide in a " + std::to_string(room) +
+                        "-pixel control at 96 DPI: it would be cut off");
         }
     }
 

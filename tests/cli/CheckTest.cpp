@@ -115,6 +115,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {"note: DefShareDownloads 'yes' is taken as 1 (on): only 0 turns it off",
                    "Segm and IP are told apart by case",
                    "the address goes into Server (only VKX, in capitals, means ExternalIp)"}},
+        CheckCase{"TextTooWideForItsControl", kSettings,
+                  "<tavik><Interface><Caption>c</Caption><OnWhiteText1>t</OnWhiteText1>"
+                  "<OnWhiteText2>t</OnWhiteText2><UseLocal>Use the Russian interface of the "
+                  "client program</UseLocal><ShareDownloads>s</ShareDownloads><Next>n</Next>"
+                  "<Brose>Browse for the folder</Brose><NickFiled>n</NickFiled><IPHelp>i"
+                  "</IPHelp><IPFiled>i</IPFiled><NickHelp>n</NickHelp><DownloadPath>d"
+                  "</DownloadPath></Interface></tavik>",
+                  1,
+                  {"warning: the text of 'UseLocal' is ", "-pixel control at 96 DPI",
+                   "warning: the text of 'Brose' is "}},
         CheckCase{"FolderThePickerWouldRefuse", kSettings,
                   Setup("", "<PreSettings><DefDownloads>downloads\\</DefDownloads></PreSettings>"),
                   1, {"warning: DefDownloads 'downloads\\' is not a folder the folder picker"}}),
