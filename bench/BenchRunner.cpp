@@ -2,6 +2,7 @@
 // to the end of the process, and the process's peak memory over the whole run.
 // Usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]
 #include "../tests/common/LargeSettings.h"
+#include "../tests/common/TempFolder.h"
 #include "../tests/ui/Driver.h"
 
 #include <windows.h>
@@ -26,7 +27,8 @@ struct Run
 
 double Now()
 {
-    static LARGE_INTEGER frequency = [] {
+    static LARGE_INTEGER frequency = []
+    {
         LARGE_INTEGER f;
         ::QueryPerformanceFrequency(&f);
         return f;
@@ -34,19 +36,6 @@ double Now()
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes)
-{
-    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok =
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(file);
-    return ok && written == bytes.size();
 }
 
 const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavik><Interface>"
@@ -57,8 +46,8 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
 {
     Run run;
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    if (!WriteBytes(folder + L"\\Zorvan.xml", settings) ||
-        !WriteBytes(folder + L"\\tavik.xml", kSetup))
+    if (!WriteWholeFile(folder + L"\\Zorvan.xml", settings) ||
+        !WriteWholeFile(folder + L"\\tavik.xml", kSetup))
         return run;
     const double launched = Now();
     driver::CProcess process(exe, folder);
@@ -118,8 +107,9 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr,
-                     "usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]\n");
         return 2;
     }
     const std::wstring tavik = argv[1], baseline = argv[2];
@@ -173,7 +163,8 @@ int wmain(int argc, wchar_t** argv)
                 Median(tavikReady), Median(baseReady));
     const double next = Median(nextRatio), peak = Median(peakRatio);
     std::printf("ratio start-up  %.2f\n", Median(startRatio));
-    std::printf("ratio Next->exit %.2f (target <= 1.20: %s)\n", next, next <= 1.2 ? "met" : "MISSED");
+    std::printf("ratio Next->exit %.2f (target <= 1.20: %s)\n", next,
+                next <= 1.2 ? "met" : "MISSED");
     std::printf("ratio peak memory %.2f (target <= 1.05: %s)\n", peak,
                 peak <= 1.05 ? "met" : "MISSED");
 

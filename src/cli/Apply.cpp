@@ -58,8 +58,8 @@ std::string InstallationFolder(const std::string& given)
     std::wstring full(MAX_PATH, L'\0');
     for (;;)
     {
-        const DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
-                                           full.data(), nullptr);
+        const DWORD n =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
         if (n == 0)
             return given;
         if (n < full.size())

@@ -11,10 +11,10 @@ namespace cli
 // Exit codes, as --help and the README give them.
 enum ApplyExit
 {
-    ApplyWritten = 0,     // written; with --dry-run: nothing wrong
-    ApplyCannotLoad = 1,  // Zorvan.xml cannot be loaded, as tavik.exe says
-    ApplyRefused = 2,     // bad command line, or input the checks refuse
-    ApplyNotWritten = 3,  // the file could not be written; it is untouched
+    ApplyWritten = 0,    // written; with --dry-run: nothing wrong
+    ApplyCannotLoad = 1, // Zorvan.xml cannot be loaded, as tavik.exe says
+    ApplyRefused = 2,    // bad command line, or input the checks refuse
+    ApplyNotWritten = 3, // the file could not be written; it is untouched
 };
 
 int RunApply(const ApplyOptions& options);

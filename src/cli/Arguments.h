@@ -10,9 +10,9 @@ namespace cli
 
 struct ApplyOptions
 {
-    std::string folder;                  // "" : the working directory
-    std::optional<std::string> nick;     // unset: what the window would show
-    std::optional<std::string> ip;       // unset or "auto": the window's address
+    std::string folder;              // "" : the working directory
+    std::optional<std::string> nick; // unset: what the window would show
+    std::optional<std::string> ip;   // unset or "auto": the window's address
     std::optional<std::string> downloadDir;
     std::optional<int> share;
     std::optional<int> russian;

@@ -17,9 +17,8 @@ int RunCheck(const std::string& folder)
         ++counts[static_cast<int>(finding.severity)];
         out += FormatFinding(finding) + "\n";
     }
-    auto plural = [](int n, const char* word) {
-        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-    };
+    auto plural = [](int n, const char* word)
+    { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
     out += plural(counts[0], "error") + ", " + plural(counts[1], "warning") + ", " +
            plural(counts[2], "note") + "\n";
     Print(out);

@@ -23,9 +23,15 @@ const char* const kSections[] = {"Interface", "PreSettings", "Settings"};
 
 // The window's controls that show an Interface text in one line.
 const std::pair<const char*, int> kLabelledControls[] = {
-    {"UseLocal", IDC_USE_RUSSIAN}, {"ShareDownloads", IDC_SHARE},   {"Next", IDOK},
-    {"Brose", IDC_BROWSE},         {"NickFiled", IDC_NICK_LABEL},   {"IPHelp", IDC_IP_HINT},
-    {"IPFiled", IDC_IP_LABEL},     {"NickHelp", IDC_NICK_HINT},     {"DownloadPath", IDC_DOWNLOAD_LABEL},
+    {"UseLocal", IDC_USE_RUSSIAN},
+    {"ShareDownloads", IDC_SHARE},
+    {"Next", IDOK},
+    {"Brose", IDC_BROWSE},
+    {"NickFiled", IDC_NICK_LABEL},
+    {"IPHelp", IDC_IP_HINT},
+    {"IPFiled", IDC_IP_LABEL},
+    {"NickHelp", IDC_NICK_HINT},
+    {"DownloadPath", IDC_DOWNLOAD_LABEL},
 };
 
 std::string Lower(std::string s)
@@ -162,8 +168,8 @@ private:
             return;
         }
         std::vector<xml::OutlineElement> outline;
-        if (!Load("tavik.xml", Severity::Error,
-                  "the window would show its built-in Russian texts", outline))
+        if (!Load("tavik.xml", Severity::Error, "the window would show its built-in Russian texts",
+                  outline))
             return;
         const std::vector<std::string> sections(std::begin(kSections), std::end(kSections));
         std::vector<std::string> seenSections;
@@ -176,8 +182,8 @@ private:
                 CheckSection(e, static_cast<int>(i), sections, seenSections, firstSection);
             else if (e.depth == 2)
                 CheckElement(outline, e, firstSection, seenElements);
-            else if (e.depth > 2 && std::find(sections.begin(), sections.end(), e.name) !=
-                                        sections.end())
+            else if (e.depth > 2 &&
+                     std::find(sections.begin(), sections.end(), e.name) != sections.end())
                 Add("tavik.xml", &e, Severity::Warning,
                     "section '" + e.name + "' is too deep: tavik reads the root's children only");
         }
@@ -218,8 +224,9 @@ private:
             if (std::find(std::begin(kSections), std::end(kSections), e.name) !=
                 std::end(kSections))
                 Add("tavik.xml", &e, Severity::Warning,
-                    "section '" + e.name + "' is one level too deep: tavik reads the root's "
-                    "children only");
+                    "section '" + e.name +
+                        "' is one level too deep: tavik reads the root's "
+                        "children only");
             return; // inside an unknown or repeated section: said there
         }
         const int which = static_cast<int>(section - firstSection.begin());
@@ -242,8 +249,8 @@ private:
         seenElements.push_back(key);
     }
 
-    const xml::OutlineElement* Find(const std::vector<xml::OutlineElement>& outline,
-                                    int section, const char* name) const
+    const xml::OutlineElement* Find(const std::vector<xml::OutlineElement>& outline, int section,
+                                    const char* name) const
     {
         if (section < 0)
             return nullptr;
@@ -315,11 +322,12 @@ private:
             Add("tavik.xml", e, Severity::Note,
                 mode == "Segm" ? "Description 'Segm': the client's Description gets the third "
                                  "number of the address"
-                : mode == "IP" ? "Description 'IP': the client's Description gets the address"
-                               : "Description: the client's Description is the text '" + mode +
-                                     "'" + (Lower(mode) == "segm" || Lower(mode) == "ip"
-                                                ? " (Segm and IP are told apart by case)"
-                                                : ""));
+                : mode == "IP"
+                    ? "Description 'IP': the client's Description gets the address"
+                    : "Description: the client's Description is the text '" + mode + "'" +
+                          (Lower(mode) == "segm" || Lower(mode) == "ip"
+                               ? " (Segm and IP are told apart by case)"
+                               : ""));
         }
         if (const xml::OutlineElement* e = Find(outline, firstSection[2], "ClientMode"))
         {
@@ -380,8 +388,9 @@ private:
         const bool namesUtf8 = name == "utf-8" || name == "utf8";
         if (!namesUtf8 && !ascii && utf8 && name != "utf-16")
             Add("Zorvan.xml", 1, 1, Severity::Warning,
-                "declares " + name + " but its bytes are UTF-8: letters beyond ASCII would "
-                "read wrong");
+                "declares " + name +
+                    " but its bytes are UTF-8: letters beyond ASCII would "
+                    "read wrong");
         if (bytes.rfind("\xEF\xBB\xBF", 0) == 0 && !namesUtf8)
             Add("Zorvan.xml", 1, 1, Severity::Warning,
                 "starts with a UTF-8 byte order mark but declares " + name);

@@ -83,7 +83,7 @@ Template LoadTemplate()
     CTemplateReader reader(base, ::SizeofResource(module, found));
     reader.Read<WORD>(); // version
     if (reader.Read<WORD>() != 0xFFFF)
-        return result; // not the extended form this program's templates have
+        return result;    // not the extended form this program's templates have
     reader.Read<DWORD>(); // help id
     reader.Read<DWORD>(); // extended style
     const DWORD style = reader.Read<DWORD>();
@@ -139,8 +139,8 @@ class CMeasuringDC
 public:
     CMeasuringDC()
         : m_hDC(::CreateCompatibleDC(nullptr)),
-          m_hFont(::CreateFontW(-MulDiv(DialogTemplate().points, 96, 72), 0, 0, 0, FW_NORMAL,
-                                FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+          m_hFont(::CreateFontW(-MulDiv(DialogTemplate().points, 96, 72), 0, 0, 0, FW_NORMAL, FALSE,
+                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                 DialogTemplate().face.empty() ? L"MS Shell Dlg"
                                                               : DialogTemplate().face.c_str())),

@@ -168,11 +168,11 @@ void CPathDialog::OnInitialized(HWND hWnd)
     ::GetWindowRect(::GetDlgItem(hWnd, kTreeId), &tree);
     RECT box{tree.left, tree.top - kBoxGap - kBoxHeight, tree.right, tree.top - kBoxGap};
     ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&box), 2);
-    HWND edit = ::CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-        box.left, box.top, box.right - box.left, box.bottom - box.top, hWnd,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPathBoxId)), ::GetModuleHandleW(nullptr),
-        nullptr);
+    HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, box.left,
+                                  box.top, box.right - box.left, box.bottom - box.top, hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPathBoxId)),
+                                  ::GetModuleHandleW(nullptr), nullptr);
     // Longer text could not be a path the file functions take, and the box
     // must never cut a path into another folder's name.
     ::SendMessageW(edit, EM_LIMITTEXT, MAX_PATH - 1, 0);

@@ -41,10 +41,10 @@ ClientSettingsField FindUnwritableField(const ClientSettingsValues& values);
 enum CommitStatus
 {
     CommitSaved,
-    CommitNoSettings,   // the document element has no Settings child
-    CommitBadValue,     // a value XML cannot hold: see field
-    CommitNotChanged,   // the DOM refused a change
-    CommitNotSaved,     // see saveError
+    CommitNoSettings, // the document element has no Settings child
+    CommitBadValue,   // a value XML cannot hold: see field
+    CommitNotChanged, // the DOM refused a change
+    CommitNotSaved,   // see saveError
 };
 
 struct CommitResult

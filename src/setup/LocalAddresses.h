@@ -6,4 +6,3 @@
 
 // Dotted addresses in the resolver's order, unfiltered; empty on any failure.
 std::vector<std::string> ListLocalAddresses();
-

@@ -106,7 +106,8 @@ bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupCon
 
 const std::vector<SetupConfigElement>& SetupConfigElements()
 {
-    static const std::vector<SetupConfigElement> elements = [] {
+    static const std::vector<SetupConfigElement> elements = []
+    {
         std::vector<SetupConfigElement> all;
         for (const Entry& entry : kInterface)
             all.push_back({"Interface", entry.element, entry.what});

@@ -10,11 +10,11 @@
 struct StartValues
 {
     std::string nick = "Newbie";
-    std::string ip;                       // the last local address, or ""
+    std::string ip; // the last local address, or ""
     std::string downloadDir = "\\downloads\\";
     int shareDownloads = 0;
     int useRussian = 1;
-    std::string description;              // the Description mode
+    std::string description; // the Description mode
     std::string clientMode;
     MessageTexts messages;
 };

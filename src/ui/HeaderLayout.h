@@ -7,8 +7,8 @@ constexpr int kHeaderFrameHeight96 = 60;
 
 struct HeaderLayout
 {
-    int bandHeight;      // the band covers the frame exactly
-    int left;            // both lines start here
+    int bandHeight; // the band covers the frame exactly
+    int left;       // both lines start here
     int titleTop;
     int textTop;
     int titleFontHeight; // bold, a cell height

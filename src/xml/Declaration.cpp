@@ -158,8 +158,8 @@ bool IsFixedFormOf(std::string_view fixed, const ContentFingerprint& serialized)
         return false;
     if (IsUtf16(fixed))
         return true;
-    const bool saysUtf8 = fixed.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() ||
-                          NamesUtf8(is.encoding);
+    const bool saysUtf8 =
+        fixed.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() || NamesUtf8(is.encoding);
     return !saysUtf8 || text::IsValidUtf8(fixed);
 }
 

@@ -85,8 +85,7 @@ public:
     HRESULT STDMETHODCALLTYPE skippedEntity(const wchar_t*, int) override { return S_OK; }
 
     // ISAXErrorHandler
-    HRESULT STDMETHODCALLTYPE error(ISAXLocator* locator, const wchar_t* message,
-                                    HRESULT) override
+    HRESULT STDMETHODCALLTYPE error(ISAXLocator* locator, const wchar_t* message, HRESULT) override
     {
         return Record(locator, message);
     }
@@ -122,8 +121,8 @@ private:
                 locator->getColumnNumber(&m_problem.column);
             }
             std::wstring reason = message ? message : L"";
-            while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                                       reason.back() == L' '))
+            while (!reason.empty() &&
+                   (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
                 reason.pop_back();
             m_problem.reason = text::WideToUtf8(reason);
         }

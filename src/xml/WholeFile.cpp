@@ -115,8 +115,7 @@ bool IsTemporaryNameFor(const std::wstring& fileName, const std::wstring& candid
 {
     const size_t length = fileName.size() + 1 + kTempTagLength + 4;
     if (candidate.size() != length || candidate.compare(0, fileName.size(), fileName) != 0 ||
-        candidate[fileName.size()] != L'.' ||
-        candidate.compare(length - 4, 4, kTempSuffix) != 0)
+        candidate[fileName.size()] != L'.' || candidate.compare(length - 4, 4, kTempSuffix) != 0)
         return false;
     for (size_t i = fileName.size() + 1; i < length - 4; ++i)
     {

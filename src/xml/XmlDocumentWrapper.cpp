@@ -133,8 +133,7 @@ bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
             failure.notXml = true;
         else
         {
-            const std::wstring target =
-                path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
+            const std::wstring target = path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
             failure = target.empty() ? XmlSaveError{false, ERROR_INVALID_NAME} : SaveTo(target);
         }
     }

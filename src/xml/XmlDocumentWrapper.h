@@ -14,8 +14,8 @@ using XmlNodeRef = xml::ComPtr<IXMLDOMNode>;
 // Why a save failed.
 struct XmlSaveError
 {
-    bool notXml = false;                // the document cannot be written as XML
-    DWORD systemError = ERROR_SUCCESS;  // else: the system's code for the file step
+    bool notXml = false;               // the document cannot be written as XML
+    DWORD systemError = ERROR_SUCCESS; // else: the system's code for the file step
 };
 
 class CXmlDocumentWrapper
@@ -49,7 +49,7 @@ private:
     XmlSaveError SaveTo(const std::wstring& target);
 
     xml::ComPtr<IXMLDOMDocument> m_pDoc;
-    std::wstring m_strPath; // full path of the loaded file
-    xml::FileForm m_form;   // how that file was laid out, restored on save
+    std::wstring m_strPath;   // full path of the loaded file
+    xml::FileForm m_form;     // how that file was laid out, restored on save
     size_t m_nLoadedSize = 0; // its size: what a save will roughly write
 };

@@ -65,48 +65,83 @@ INSTANTIATE_TEST_SUITE_P(
     Packages, Check,
     testing::Values(
         CheckCase{"Clean", kSettings, Setup(""), 0, {"0 errors, 0 warnings, 0 notes\n"}},
-        CheckCase{"NoSetupFile", kSettings, "", 0,
+        CheckCase{"NoSetupFile",
+                  kSettings,
+                  "",
+                  0,
                   {"tavik.xml: note: none: the window shows its built-in Russian texts"}},
-        CheckCase{"NoSettingsFile", nullptr, Setup(""), 2,
+        CheckCase{"NoSettingsFile",
+                  nullptr,
+                  Setup(""),
+                  2,
                   {"Zorvan.xml: error: missing: tavik would refuse to start"}},
-        CheckCase{"MalformedSettingsFileWithPosition", "<Zorvan>\n<Settings>\n</Zorvan>",
-                  Setup(""), 2, {"Zorvan.xml:2:", ": error: ", "tavik would refuse to start"}},
-        CheckCase{"SettingsFileWithADtd", "<!DOCTYPE Zorvan><Zorvan><Settings/></Zorvan>",
-                  Setup(""), 2, {"Zorvan.xml: error: it has a DTD"}},
-        CheckCase{"NoSettingsSection", "<Zorvan>\n  <Client><Settings/></Client>\n</Zorvan>",
-                  Setup(""), 2, {"Zorvan.xml:1:", "error: no 'Settings' under the root 'Zorvan'"}},
-        CheckCase{"NoServer", "<Zorvan><Settings><Nick/></Settings></Zorvan>", Setup(""), 1,
+        CheckCase{"MalformedSettingsFileWithPosition",
+                  "<Zorvan>\n<Settings>\n</Zorvan>",
+                  Setup(""),
+                  2,
+                  {"Zorvan.xml:2:", ": error: ", "tavik would refuse to start"}},
+        CheckCase{"SettingsFileWithADtd",
+                  "<!DOCTYPE Zorvan><Zorvan><Settings/></Zorvan>",
+                  Setup(""),
+                  2,
+                  {"Zorvan.xml: error: it has a DTD"}},
+        CheckCase{"NoSettingsSection",
+                  "<Zorvan>\n  <Client><Settings/></Client>\n</Zorvan>",
+                  Setup(""),
+                  2,
+                  {"Zorvan.xml:1:", "error: no 'Settings' under the root 'Zorvan'"}},
+        CheckCase{"NoServer",
+                  "<Zorvan><Settings><Nick/></Settings></Zorvan>",
+                  Setup(""),
+                  1,
                   {"warning: no 'Server' in Settings: the address would not be written"}},
-        CheckCase{"NoExternalIpForVkx", kSettings,
-                  Setup("", "<Settings><ClientMode>VKX</ClientMode></Settings>"), 1,
+        CheckCase{"NoExternalIpForVkx",
+                  kSettings,
+                  Setup("", "<Settings><ClientMode>VKX</ClientMode></Settings>"),
+                  1,
                   {"note: ClientMode 'VKX': the address goes into ExternalIp",
                    "warning: no 'ExternalIp' in Settings"}},
         CheckCase{"EncodingThatIsNotTheBytes",
                   "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Zorvan><Settings><Nick>Ёж"
                   "</Nick><Server/></Settings></Zorvan>",
-                  Setup(""), 1, {"warning: declares windows-1251 but its bytes are UTF-8"}},
-        CheckCase{"MalformedSetupFile", kSettings, "<tavik><Interface></tavik>", 2,
+                  Setup(""),
+                  1,
+                  {"warning: declares windows-1251 but its bytes are UTF-8"}},
+        CheckCase{"MalformedSetupFile",
+                  kSettings,
+                  "<tavik><Interface></tavik>",
+                  2,
                   {"tavik.xml:1:", "error: ", "built-in Russian texts"}},
-        CheckCase{"SetupFileWithADtd", kSettings, "<!DOCTYPE tavik><tavik/>", 2,
+        CheckCase{"SetupFileWithADtd",
+                  kSettings,
+                  "<!DOCTYPE tavik><tavik/>",
+                  2,
                   {"tavik.xml: error: it has a DTD"}},
-        CheckCase{"MisspeltElements", kSettings,
+        CheckCase{"MisspeltElements",
+                  kSettings,
                   "<tavik>\n<Interface>\n<caption>c</caption>\n<Browse>b</Browse>\n"
                   "<NickField>n</NickField>\n</Interface>\n</tavik>",
                   1,
-                  {"tavik.xml:3:", "unknown element 'caption' in Interface, ignored; did you mean 'Caption'?",
+                  {"tavik.xml:3:",
+                   "unknown element 'caption' in Interface, ignored; did you mean 'Caption'?",
                    "tavik.xml:4:", "'Browse' in Interface, ignored; did you mean 'Brose'?",
                    "tavik.xml:5:", "'NickField' in Interface, ignored; did you mean 'NickFiled'?",
                    "no 'Caption' in Interface: the window title will be empty",
                    "no 'DownloadPath' in Interface: the download folder prompt will be empty"}},
-        CheckCase{"UnknownAndTooDeepSections", kSettings,
+        CheckCase{"UnknownAndTooDeepSections",
+                  kSettings,
                   Setup("", "<Setup>\n<Settings><ClientMode>x</ClientMode></Settings>\n</Setup>\n"
                             "<Intreface/>\n"),
                   1,
                   {"unknown section 'Setup', ignored", "section 'Settings' is one level too deep",
                    "unknown section 'Intreface', ignored; did you mean 'Interface'?"}},
-        CheckCase{"ElementTwice", kSettings, Setup("<Next>again</Next>"), 1,
+        CheckCase{"ElementTwice",
+                  kSettings,
+                  Setup("<Next>again</Next>"),
+                  1,
                   {"warning: second 'Next': tavik reads only the first"}},
-        CheckCase{"FlagsAndModesExplained", kSettings,
+        CheckCase{"FlagsAndModesExplained",
+                  kSettings,
                   Setup("", "<PreSettings><DefDownloads>C:\\dl\\</DefDownloads>"
                             "<DefShareDownloads>yes</DefShareDownloads><DefUseLocal>0"
                             "</DefUseLocal></PreSettings><Settings><Description>segm</Description>"
@@ -115,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"note: DefShareDownloads 'yes' is taken as 1 (on): only 0 turns it off",
                    "Segm and IP are told apart by case",
                    "the address goes into Server (only VKX, in capitals, means ExternalIp)"}},
-        CheckCase{"TextTooWideForItsControl", kSettings,
+        CheckCase{"TextTooWideForItsControl",
+                  kSettings,
                   "<tavik><Interface><Caption>c</Caption><OnWhiteText1>t</OnWhiteText1>"
                   "<OnWhiteText2>t</OnWhiteText2><UseLocal>Use the Russian interface of the "
                   "client program</UseLocal><ShareDownloads>s</ShareDownloads><Next>n</Next>"
@@ -125,9 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"warning: the text of 'UseLocal' is ", "-pixel control at 96 DPI",
                    "warning: the text of 'Brose' is "}},
-        CheckCase{"FolderThePickerWouldRefuse", kSettings,
+        CheckCase{"FolderThePickerWouldRefuse",
+                  kSettings,
                   Setup("", "<PreSettings><DefDownloads>downloads\\</DefDownloads></PreSettings>"),
-                  1, {"warning: DefDownloads 'downloads\\' is not a folder the folder picker"}}),
+                  1,
+                  {"warning: DefDownloads 'downloads\\' is not a folder the folder picker"}}),
     [](const auto& info) { return info.param.name; });
 
 // The shipped examples: English and Russian clean, the broken one with its findings.
@@ -155,9 +193,9 @@ std::wstring ExamplesFolder()
 
 TEST_P(CheckExample, GivesItsFindings)
 {
-    const ConsoleRun run = RunConsole(
-        TavikCliPath(), std::wstring(L"check ") + text::Utf8ToWide(GetParam().folder),
-        ExamplesFolder());
+    const ConsoleRun run =
+        RunConsole(TavikCliPath(), std::wstring(L"check ") + text::Utf8ToWide(GetParam().folder),
+                   ExamplesFolder());
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
     EXPECT_NE(run.out.find(GetParam().lastLine), std::string::npos) << run.out;
 }
@@ -191,7 +229,8 @@ TEST(CheckWrites, Nothing)
 {
     CTempFolder install("CheckWritesNothing");
     ASSERT_TRUE(install.Write("Zorvan.xml", "<Zorvan><Settings/></Zorvan>"));
-    ASSERT_TRUE(install.Write("tavik.xml", "<tavik><Interface><Caption>c</Caption></Interface></tavik>"));
+    ASSERT_TRUE(
+        install.Write("tavik.xml", "<tavik><Interface><Caption>c</Caption></Interface></tavik>"));
     ASSERT_TRUE(install.Write("Zorvan.xml.0badf00d.tmp", "a stale temporary file"));
     const std::wstring folder = text::Utf8ToWide(install.Path());
     const auto before = Listing(folder);

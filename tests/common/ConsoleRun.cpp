@@ -11,8 +11,8 @@ namespace
 HANDLE Capture(const std::wstring& path)
 {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
 }
 
 } // namespace
@@ -23,8 +23,8 @@ ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
     ConsoleRun run;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring tag = std::wstring(temp) + L"tavik-console-" +
-                             std::to_wstring(::GetCurrentProcessId());
+    const std::wstring tag =
+        std::wstring(temp) + L"tavik-console-" + std::to_wstring(::GetCurrentProcessId());
     const std::wstring outPath = tag + L".out", errPath = tag + L".err";
     HANDLE out = Capture(outPath), err = Capture(errPath);
 
@@ -55,12 +55,12 @@ ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
     return run;
 }
 
-std::wstring TavikCliPath()
+std::wstring BuiltProgram(const wchar_t* name)
 {
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path = self;
     path.erase(path.find_last_of(L'\\'));     // tests
     path.erase(path.find_last_of(L'\\') + 1); // the build folder
-    return path + L"tavikcli.exe";
+    return path + name;
 }

@@ -14,5 +14,9 @@ struct ConsoleRun
 ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
                       const std::wstring& workDir);
 
-// tavikcli.exe of this build (beside tavik.exe).
-std::wstring TavikCliPath();
+// A program of this build, by its file name: the tests live one folder below.
+std::wstring BuiltProgram(const wchar_t* name);
+inline std::wstring TavikCliPath()
+{
+    return BuiltProgram(L"tavikcli.exe");
+}

@@ -52,10 +52,10 @@ CTempFolder::~CTempFolder()
     RemoveTree(text::Utf8ToWide(m_path));
 }
 
-bool CTempFolder::Write(const std::string& name, const std::string& bytes) const
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = ::CreateFileW(text::Utf8ToWide(PathOf(name)).c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -63,6 +63,11 @@ bool CTempFolder::Write(const std::string& name, const std::string& bytes) const
         ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
     return ok && written == bytes.size();
+}
+
+bool CTempFolder::Write(const std::string& name, const std::string& bytes) const
+{
+    return WriteWholeFile(text::Utf8ToWide(PathOf(name)), bytes);
 }
 
 bool CTempFolder::Read(const std::string& name, std::string& bytes) const

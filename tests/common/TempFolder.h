@@ -3,6 +3,9 @@
 
 #include <string>
 
+// Writes bytes as the whole of the file at path; false when that fails.
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
+
 class CTempFolder
 {
 public:

@@ -60,8 +60,9 @@ const std::string kSerialized =
 
 TEST(FixedForm, WhatTheFixUpsMakeIsAccepted)
 {
-    for (const xml::FileForm form : {xml::FileForm{}, xml::FileForm{true, true, false},
-                                     xml::FileForm{false, true, true}, xml::FileForm{true, false, true}})
+    for (const xml::FileForm form :
+         {xml::FileForm{}, xml::FileForm{true, true, false}, xml::FileForm{false, true, true},
+          xml::FileForm{true, false, true}})
     {
         std::string fixed = kSerialized;
         xml::MatchDeclarationToBytes(fixed);
@@ -91,11 +92,13 @@ TEST_P(FixedFormFault, IsCaught)
 INSTANTIATE_TEST_SUITE_P(
     Bytes, FixedFormFault,
     testing::Values(
-        Fault{"CharacterLost", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Пть</b>\n</a>\n"},
+        Fault{"CharacterLost",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Пть</b>\n</a>\n"},
         Fault{"CutShort", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Путь</b>\n"},
         Fault{"CrOutsideALineEnd",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>Пу\rть</b>\n</a>\n"},
-        Fault{"DoubledCr", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\r\n<a>\n  <b>Путь</b>\n</a>\n"},
+        Fault{"DoubledCr",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\r\n<a>\n  <b>Путь</b>\n</a>\n"},
         Fault{"EncodingRenamedToAnother",
               "<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<a>\n  <b>Путь</b>\n</a>\n"},
         Fault{"DeclarationDamaged",

@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"a\\b", false}, NameCase{"a|b", false},
                     // Device names, with or without an extension, in any case.
                     NameCase{"CON", false}, NameCase{"prn", false}, NameCase{"Aux", false},
-                    NameCase{"nul.txt", false}, NameCase{"COM1", false}, NameCase{"com9.log", false},
-                    NameCase{"LPT1", false}, NameCase{"lpt9", false},
+                    NameCase{"nul.txt", false}, NameCase{"COM1", false},
+                    NameCase{"com9.log", false}, NameCase{"LPT1", false}, NameCase{"lpt9", false},
                     // ...but only those.
                     NameCase{"COM0", true}, NameCase{"COM10", true}, NameCase{"CONSOLE", true},
                     NameCase{"nully", true}, NameCase{"LPT", true}, NameCase{"xNUL", true}));
@@ -88,7 +88,7 @@ TEST(CheckedPath, NullIsInvalid)
 
 TEST(CheckedPath, LongerThanThePathBoxTakesIsInvalid)
 {
-    const std::string fits = "C:\\" + std::string(256, 'a');  // 259 characters
+    const std::string fits = "C:\\" + std::string(256, 'a'); // 259 characters
     const std::string longer = fits + "b";
     EXPECT_EQ(CPathChecks::CheckOrCreatePath(fits.c_str(), true), FolderOK);
     EXPECT_EQ(CPathChecks::CheckOrCreatePath(longer.c_str(), true), FolderInvalid);
@@ -238,8 +238,8 @@ TEST_F(EnsureFolder, MissingFolderDeclinedCreatesNothing)
 TEST_F(EnsureFolder, InvalidPathIsReportedWithoutAQuestion)
 {
     CScriptedPrompt prompt(true);
-    for (const std::string& path : {m_temp.PathOf("dir\\"), std::string("C:"),
-                                    m_temp.PathOf("NUL"), std::string("\\\\server\\share")})
+    for (const std::string& path : {m_temp.PathOf("dir\\"), std::string("C:"), m_temp.PathOf("NUL"),
+                                    std::string("\\\\server\\share")})
     {
         prompt.m_warnings.clear();
         EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderInvalid) << path;

@@ -56,12 +56,12 @@ TEST_P(Utf8Malformed, BecomesReplacementCharacters)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8Malformed,
-    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},              // cut short
-                    Malformed{"\xC0\xAF", L"\uFFFD"},            // overlong '/'
-                    Malformed{"\xED\xA0\x80", L"\uFFFD"},        // a surrogate
-                    Malformed{"\xC8\xE2\xE0\xED", L"\uFFFD"},    // Windows-1251 text
-                    Malformed{"\xD0x", L"\uFFFDx"},               // the next byte is kept
-                    Malformed{"ok\xFFok", L"ok\uFFFDok"}));       // never a lead byte
+    testing::Values(Malformed{"a\xC0", L"a\uFFFD"},           // cut short
+                    Malformed{"\xC0\xAF", L"\uFFFD"},         // overlong '/'
+                    Malformed{"\xED\xA0\x80", L"\uFFFD"},     // a surrogate
+                    Malformed{"\xC8\xE2\xE0\xED", L"\uFFFD"}, // Windows-1251 text
+                    Malformed{"\xD0x", L"\uFFFDx"},           // the next byte is kept
+                    Malformed{"ok\xFFok", L"ok\uFFFDok"}));   // never a lead byte
 
 TEST(Utf8, LoneSurrogateFromTheSystemBecomesReplacement)
 {

@@ -52,9 +52,9 @@ protected:
     {
         driver::Click(m_dlg, IDC_BROWSE);
         HWND picker = m_app->WaitForDialog(kTreeId);
-        const bool filled = picker && WaitUntil([](HWND p) {
-                                return !driver::ItemText(p, kPathBoxId).empty();
-                            }, picker);
+        const bool filled =
+            picker &&
+            WaitUntil([](HWND p) { return !driver::ItemText(p, kPathBoxId).empty(); }, picker);
         EXPECT_TRUE(filled) << (picker ? "the path box stayed empty" : "no picker");
         return filled ? picker : nullptr;
     }
@@ -77,9 +77,9 @@ protected:
     // The picker must still be open, with the focus back in its path box.
     void ExpectStillOpenWithFocusInBox(HWND picker)
     {
-        EXPECT_TRUE(WaitUntil([](HWND p) {
-            return driver::FocusOf(p) == ::GetDlgItem(p, kPathBoxId);
-        }, picker)) << "focus is not in the path box";
+        EXPECT_TRUE(WaitUntil(
+            [](HWND p) { return driver::FocusOf(p) == ::GetDlgItem(p, kPathBoxId); }, picker))
+            << "focus is not in the path box";
         EXPECT_TRUE(::IsWindowVisible(picker));
     }
 

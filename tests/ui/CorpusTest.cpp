@@ -99,7 +99,8 @@ void ExpectSameNodes(IXMLDOMNode* was, IXMLDOMNode* is, bool inFirstSettings, bo
         std::wstring expected = Value(was);
         // The DOM writes UTF-8 whatever the file was in, and the declaration says so.
         const size_t encoding = expected.find(L"encoding=\"");
-        if (wasType == NODE_PROCESSING_INSTRUCTION && name == L"xml" && encoding != std::wstring::npos)
+        if (wasType == NODE_PROCESSING_INSTRUCTION && name == L"xml" &&
+            encoding != std::wstring::npos)
         {
             const size_t start = encoding + 10;
             expected.replace(start, expected.find(L'"', start) - start, L"UTF-8");
@@ -108,9 +109,10 @@ void ExpectSameNodes(IXMLDOMNode* was, IXMLDOMNode* is, bool inFirstSettings, bo
         return;
     }
     EXPECT_EQ(Attributes(was), Attributes(is)) << where;
-    static const std::wstring written[] = {L"Nick", L"Description", L"DownloadDirectory",
-                                           L"Server", L"LanguageFile"};
-    if (inFirstSettings && std::find(std::begin(written), std::end(written), name) != std::end(written))
+    static const std::wstring written[] = {L"Nick", L"Description", L"DownloadDirectory", L"Server",
+                                           L"LanguageFile"};
+    if (inFirstSettings &&
+        std::find(std::begin(written), std::end(written), name) != std::end(written))
         return;
     bool childInSettings = false;
     if (wasType == NODE_ELEMENT && name == L"Settings" && !seenSettings && !inFirstSettings)
@@ -120,8 +122,7 @@ void ExpectSameNodes(IXMLDOMNode* was, IXMLDOMNode* is, bool inFirstSettings, bo
     const std::vector<NodeRef> a = Children(was), b = Children(is);
     ASSERT_EQ(a.size(), b.size()) << where << "/" << name;
     for (size_t i = 0; i < a.size(); ++i)
-        ExpectSameNodes(a[i].Get(), b[i].Get(), childInSettings, seenSettings,
-                        where + L"/" + name);
+        ExpectSameNodes(a[i].Get(), b[i].Get(), childInSettings, seenSettings, where + L"/" + name);
 }
 
 XmlNodeRef DocumentNode(CXmlDocumentWrapper& doc)
@@ -222,8 +223,8 @@ TEST_P(Corpus, HasItsOutcome)
     case Outcome::Relabelled:
         Start();
         ASSERT_TRUE(m_dlg);
-        EXPECT_EQ(driver::Text(m_dlg), c.outcome == Outcome::BuiltInTexts ? L"Настройки Клиента"
-                                                                         : L"Установка Zorvan");
+        EXPECT_EQ(driver::Text(m_dlg),
+                  c.outcome == Outcome::BuiltInTexts ? L"Настройки Клиента" : L"Установка Zorvan");
         Leave();
         break;
     case Outcome::Refused:
@@ -283,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CorpusCase{"setup-truncated.xml", true, Outcome::BuiltInTexts},
                     CorpusCase{"setup-empty.xml", true, Outcome::BuiltInTexts},
                     CorpusCase{"setup-garbage.xml", true, Outcome::BuiltInTexts}),
-    [](const auto& info) {
+    [](const auto& info)
+    {
         std::string name = info.param.file;
         for (char& c : name)
             if (!isalnum(static_cast<unsigned char>(c)))

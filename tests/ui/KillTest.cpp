@@ -21,8 +21,8 @@ protected:
     bool TemporaryFileExists() const
     {
         WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW(
-            text::Utf8ToWide(m_install.PathOf("Zorvan.xml.*.tmp")).c_str(), &data);
+        HANDLE find =
+            ::FindFirstFileW(text::Utf8ToWide(m_install.PathOf("Zorvan.xml.*.tmp")).c_str(), &data);
         if (find == INVALID_HANDLE_VALUE)
             return false;
         ::FindClose(find);

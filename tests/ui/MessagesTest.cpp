@@ -136,8 +136,8 @@ void ExpectTextsFit(HWND dialog, std::initializer_list<int> ids)
         if (std::wstring(cls) == L"Button")
             room -= (style & BS_TYPEMASK) == BS_AUTOCHECKBOX ? 18 : 8;
         const std::wstring text = driver::Text(item);
-        EXPECT_LE(TextWidth(text), room) << "control " << id << ": \"" << text::WideToUtf8(text)
-                                         << "\" is cut off";
+        EXPECT_LE(TextWidth(text), room)
+            << "control " << id << ": \"" << text::WideToUtf8(text) << "\" is cut off";
     }
 }
 
@@ -153,9 +153,9 @@ TEST_P(ShippedTexts, FitTheirControls)
     WriteFile("tavik.xml", ReadSourceFile("examples/" + std::string(GetParam()) + "/tavik.xml"));
     Start();
     ASSERT_TRUE(m_dlg);
-    ExpectTextsFit(m_dlg, {IDC_USE_RUSSIAN, IDC_SHARE, IDOK, IDC_BROWSE, IDC_NICK_LABEL,
-                           IDC_IP_HINT, IDC_IP_LABEL, IDC_NICK_HINT, IDC_DOWNLOAD_LABEL,
-                           IDC_CREDIT});
+    ExpectTextsFit(m_dlg,
+                   {IDC_USE_RUSSIAN, IDC_SHARE, IDOK, IDC_BROWSE, IDC_NICK_LABEL, IDC_IP_HINT,
+                    IDC_IP_LABEL, IDC_NICK_HINT, IDC_DOWNLOAD_LABEL, IDC_CREDIT});
 
     HWND credit = ::GetDlgItem(m_dlg, IDC_CREDIT);
     const RECT rc = driver::ClientRectOf(m_dlg, credit);

@@ -1,20 +1,9 @@
 #include "SetupRunFixture.h"
 
+#include "../common/ConsoleRun.h"
+
 #include "text/Utf8.h"
 #include "xml/WholeFile.h"
-
-namespace
-{
-std::wstring ProgramPath()
-{
-    wchar_t self[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path = self;
-    path.erase(path.find_last_of(L'\\'));     // tests
-    path.erase(path.find_last_of(L'\\') + 1); // the build folder
-    return path + L"tavik.exe";
-}
-} // namespace
 
 std::string ReadSourceFile(const std::string& relative)
 {
@@ -58,7 +47,8 @@ std::string SetupRun::ReadFile(const std::string& name) const
 
 void SetupRun::Launch()
 {
-    m_app = std::make_unique<driver::CProcess>(ProgramPath(), text::Utf8ToWide(m_install.Path()));
+    m_app = std::make_unique<driver::CProcess>(BuiltProgram(L"tavik.exe"),
+                                               text::Utf8ToWide(m_install.Path()));
     ASSERT_TRUE(m_app->Started());
 }
 

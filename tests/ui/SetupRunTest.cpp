@@ -339,10 +339,10 @@ TEST_F(SetupRun, ConsoleApplyWritesWhatTheWindowWrites)
     ASSERT_NE(byWindow, kZorvanXml);
 
     WriteFile("Zorvan.xml", kZorvanXml);
-    const ConsoleRun run = RunConsole(
-        TavikCliPath(),
-        L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\Загрузки\\ --share --language=ru",
-        text::Utf8ToWide(m_install.Path()));
+    const ConsoleRun run =
+        RunConsole(TavikCliPath(),
+                   L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\Загрузки\\ --share --language=ru",
+                   text::Utf8ToWide(m_install.Path()));
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(ReadFile("Zorvan.xml"), byWindow);
 }

@@ -15,12 +15,12 @@ class ComboExchange : public testing::Test
 protected:
     void SetUp() override
     {
-        m_hParent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr,
-                                      nullptr, nullptr, nullptr);
+        m_hParent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr,
+                                      nullptr, nullptr);
         ASSERT_TRUE(m_hParent);
-        m_hCombo = ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 200, 100,
-                                     m_hParent, reinterpret_cast<HMENU>(kComboId), nullptr,
-                                     nullptr);
+        m_hCombo =
+            ::CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 200, 100,
+                              m_hParent, reinterpret_cast<HMENU>(kComboId), nullptr, nullptr);
         ASSERT_TRUE(m_hCombo);
         for (const wchar_t* item : {L"192.168.1.10", L"10.0.0.12", L"192.168.1.1"})
             ::SendMessageW(m_hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));

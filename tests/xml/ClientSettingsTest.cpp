@@ -1,4 +1,5 @@
 #include "XmlFixture.h"
+#include "../common/TempFolder.h"
 
 #include "setup/ClientSettings.h"
 #include "text/Utf8.h"
@@ -118,9 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
 namespace
 {
 
-const char kSettings[] = "<Zorvan>\n  <Settings><Nick>old</Nick><Server>1.1.1.1</Server></Settings>\n"
-                         "  <Share><Directory Virtual=\"Downloads\">C:\\old\\</Directory></Share>\n"
-                         "</Zorvan>\n";
+const char kSettings[] =
+    "<Zorvan>\n  <Settings><Nick>old</Nick><Server>1.1.1.1</Server></Settings>\n"
+    "  <Share><Directory Virtual=\"Downloads\">C:\\old\\</Directory></Share>\n"
+    "</Zorvan>\n";
 const char kCommitted[] =
     "<Zorvan>\n  <Settings><LanguageFile>C:\\Zorvan\\russian.xml</LanguageFile>"
     "<DownloadDirectory>D:\\Down\\</DownloadDirectory><Description/><Nick>Bob</Nick>"
@@ -191,7 +193,8 @@ TEST_F(Commit, ValueXmlCannotHoldIsRefusedBeforeAnyChange)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc, kSettings, "Zorvan.xml");
-    for (const std::string& nick : {std::string("a\x01b"), std::string("a\xEF\xBF\xBE"), std::string("a\0b", 3)})
+    for (const std::string& nick :
+         {std::string("a\x01b"), std::string("a\xEF\xBF\xBE"), std::string("a\0b", 3)})
     {
         const CommitResult refused = CommitTo(doc, nick);
         EXPECT_EQ(refused.status, CommitBadValue);
@@ -259,25 +262,24 @@ CommitResult Status(CommitStatus status, ClientSettingsField field = FieldNone)
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, CommitFailureMessage,
-    testing::Values(
-        MessageCase{"ReadOnly", NotSaved(ERROR_FILE_READ_ONLY), "только для чтения", true,
-                    "Ошибка записи"},
-        MessageCase{"HeldByAnotherProgram", NotSaved(ERROR_SHARING_VIOLATION),
-                    "открыт другой программой", true, "Ошибка записи"},
-        MessageCase{"DiskFull", NotSaved(ERROR_DISK_FULL), "не хватает места", true,
-                    "Ошибка записи"},
-        MessageCase{"FolderGone", NotSaved(ERROR_PATH_NOT_FOUND), "Папки установки больше нет",
-                    false, "Ошибка записи"},
-        MessageCase{"NoRights", NotSaved(ERROR_ACCESS_DENIED), "Нет прав", false,
-                    "Ошибка записи"},
-        MessageCase{"NotXml", NotSaved(ERROR_SUCCESS, true), "в виде XML", false,
-                    "Ошибка в файле настроек"},
-        MessageCase{"NoSettings", Status(CommitNoSettings), "нет раздела Settings", false,
-                    "Ошибка в файле настроек"},
-        MessageCase{"BadNick", Status(CommitBadValue, FieldNick), "«ник»", true,
-                    "Недопустимый символ"},
-        MessageCase{"BadFolder", Status(CommitBadValue, FieldDownloadDir), "«папка для загрузок»",
-                    true, "Недопустимый символ"}),
+    testing::Values(MessageCase{"ReadOnly", NotSaved(ERROR_FILE_READ_ONLY), "только для чтения",
+                                true, "Ошибка записи"},
+                    MessageCase{"HeldByAnotherProgram", NotSaved(ERROR_SHARING_VIOLATION),
+                                "открыт другой программой", true, "Ошибка записи"},
+                    MessageCase{"DiskFull", NotSaved(ERROR_DISK_FULL), "не хватает места", true,
+                                "Ошибка записи"},
+                    MessageCase{"FolderGone", NotSaved(ERROR_PATH_NOT_FOUND),
+                                "Папки установки больше нет", false, "Ошибка записи"},
+                    MessageCase{"NoRights", NotSaved(ERROR_ACCESS_DENIED), "Нет прав", false,
+                                "Ошибка записи"},
+                    MessageCase{"NotXml", NotSaved(ERROR_SUCCESS, true), "в виде XML", false,
+                                "Ошибка в файле настроек"},
+                    MessageCase{"NoSettings", Status(CommitNoSettings), "нет раздела Settings",
+                                false, "Ошибка в файле настроек"},
+                    MessageCase{"BadNick", Status(CommitBadValue, FieldNick), "«ник»", true,
+                                "Недопустимый символ"},
+                    MessageCase{"BadFolder", Status(CommitBadValue, FieldDownloadDir),
+                                "«папка для загрузок»", true, "Недопустимый символ"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
@@ -312,19 +314,6 @@ protected:
         ::RemoveDirectoryW(m_folder.c_str());
     }
 
-    static bool Write(const std::wstring& path, const std::string& bytes)
-    {
-        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD written = 0;
-        const BOOL ok =
-            ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        ::CloseHandle(file);
-        return ok && written == bytes.size();
-    }
-
     int FileCount() const
     {
         int count = 0;
@@ -349,9 +338,9 @@ TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
     const size_t third = static_cast<size_t>(free.QuadPart / 3);
     const std::string settings = "<Zorvan><Settings><Nick>old</Nick></Settings><Share/><Pad>" +
                                  std::string(third, 'x') + "</Pad></Zorvan>";
-    ASSERT_TRUE(Write(m_folder + L"\\Zorvan.xml", settings));
+    ASSERT_TRUE(WriteWholeFile(m_folder + L"\\Zorvan.xml", settings));
     // Another program fills the drive but for less than a second copy needs.
-    ASSERT_TRUE(Write(m_folder + L"\\filler.bin", std::string(third + third / 2, '\0')));
+    ASSERT_TRUE(WriteWholeFile(m_folder + L"\\filler.bin", std::string(third + third / 2, '\0')));
 
     CXmlDocumentWrapper doc;
     ASSERT_TRUE(doc.Load(text::WideToUtf8(m_folder + L"\\Zorvan.xml")));

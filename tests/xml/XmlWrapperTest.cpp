@@ -253,7 +253,8 @@ TEST_P(XmlDoctype, IsRefused)
 INSTANTIATE_TEST_SUITE_P(
     Files, XmlDoctype,
     testing::Values(
-        DoctypeCase{"Plain", "<?xml version=\"1.0\"?>\n<!DOCTYPE Zorvan>\n<Zorvan><Settings/></Zorvan>"},
+        DoctypeCase{"Plain",
+                    "<?xml version=\"1.0\"?>\n<!DOCTYPE Zorvan>\n<Zorvan><Settings/></Zorvan>"},
         DoctypeCase{"InternalEntity",
                     "<!DOCTYPE Zorvan [<!ENTITY n \"Bob\">]><Zorvan><Settings><Nick>&n;</Nick>"
                     "</Settings></Zorvan>"},
