@@ -97,7 +97,9 @@ int RunApply(const ApplyOptions& options)
     CXmlDocumentWrapper setup;
     SetupConfig config;
     const bool configured = LoadSetupConfig(setup, folder + "\\tavik.xml", config);
-    const StartValues start = MakeStartValues(configured ? &config : nullptr, ListLocalAddresses());
+    const std::vector<std::string> addresses = ListLocalAddresses();
+    const StartValues start = MakeStartValues(configured ? &config : nullptr,
+                                              addresses.empty() ? std::string() : addresses.back());
 
     const std::string nick = options.nick.value_or(start.nick);
     const std::string ip = !options.ip || *options.ip == "auto" ? start.ip : *options.ip;

@@ -1,10 +1,9 @@
 #include "setup/StartValues.h"
 
-StartValues MakeStartValues(const SetupConfig* config, const std::vector<std::string>& addresses)
+StartValues MakeStartValues(const SetupConfig* config, const std::string& address)
 {
     StartValues values;
-    if (!addresses.empty())
-        values.ip = addresses.back();
+    values.ip = address;
     if (!config)
         return values; // the built-in folder, sharing off, the Russian interface on
     values.downloadDir = config->defDownloads;

@@ -5,7 +5,6 @@
 #include "setup/SetupConfig.h"
 
 #include <string>
-#include <vector>
 
 struct StartValues
 {
@@ -20,5 +19,5 @@ struct StartValues
 };
 
 // config: the package's tavik.xml as read, or null when there is none that
-// loads; addresses: the machine's own, in the resolver's order.
-StartValues MakeStartValues(const SetupConfig* config, const std::vector<std::string>& addresses);
+// loads; address: the last of the machine's own addresses, or "".
+StartValues MakeStartValues(const SetupConfig* config, const std::string& address);

@@ -174,9 +174,7 @@ BOOL CtavikDlg::OnInitDialog()
         ApplyBuiltInTexts();
     }
     // The same first values as the unattended setup takes.
-    StartValues start = MakeStartValues(configured ? &config : nullptr,
-                                        address.empty() ? std::vector<std::string>()
-                                                        : std::vector<std::string>{address});
+    const StartValues start = MakeStartValues(configured ? &config : nullptr, address);
     m_strIP = start.ip;
     m_strDownloadDir = start.downloadDir;
     m_bShareDownloads = start.shareDownloads;
