@@ -1,6 +1,6 @@
 #include "app/tavikApp.h"
 
-#include "setup/tavikDlg.h"
+#include "form/tavikDlg.h"
 
 #include <commctrl.h>
 #include <objbase.h>

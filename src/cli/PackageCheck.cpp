@@ -291,6 +291,17 @@ private:
                         " pixels wide in a " + std::to_string(room) +
                         "-pixel control at 96 DPI: it would be cut off");
         }
+        for (const char* name : {"OnWhiteText1", "OnWhiteText2"})
+        {
+            const xml::OutlineElement* e = Find(outline, firstSection[0], name);
+            const int room = e ? HeaderRoom() : 0;
+            const int width = e ? HeaderTextWidth(e->text, name[11] == '1') : 0;
+            if (room > 0 && width > room)
+                Add("tavik.xml", e, Severity::Warning,
+                    std::string("the header line '") + name + "' is " + std::to_string(width) +
+                        " pixels wide, " + std::to_string(room) +
+                        " fit before the picture at 96 DPI: it would run under it");
+        }
     }
 
     void CheckValues(const std::vector<xml::OutlineElement>& outline,

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "text/Utf8.h"
+#include "ui/HeaderLayout.h"
 
 #include <windows.h>
 
@@ -16,7 +17,8 @@ namespace
 struct Item
 {
     int id;
-    int width;   // dialog units
+    int left; // dialog units
+    int width;
     bool button; // push button
     bool checkBox;
 };
@@ -107,7 +109,7 @@ Template LoadTemplate()
         reader.Read<DWORD>(); // help id
         reader.Read<DWORD>(); // extended style
         const DWORD itemStyle = reader.Read<DWORD>();
-        reader.Read<short>();
+        const short x = reader.Read<short>();
         reader.Read<short>();
         const short cx = reader.Read<short>();
         reader.Read<short>();
@@ -120,7 +122,7 @@ Template LoadTemplate()
             reader.Read<BYTE>();
         const bool isButton = ordinal == 0x0080 || _wcsicmp(cls.c_str(), L"Button") == 0;
         const DWORD kind = itemStyle & BS_TYPEMASK;
-        result.items.push_back({id, cx,
+        result.items.push_back({id, x, cx,
                                 isButton && (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON),
                                 isButton && (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX)});
     }
@@ -192,6 +194,35 @@ int TextRoom(int controlId)
 int TextWidth(const std::string& utf8)
 {
     return CMeasuringDC().Width(text::Utf8ToWide(utf8));
+}
+
+int HeaderRoom()
+{
+    const HeaderLayout layout = LayoutHeaderBand(kHeaderFrameHeight96);
+    for (const Item& item : DialogTemplate().items)
+    {
+        if (item.id == IDC_PACKAGE_PICTURE)
+            return MulDiv(item.left, CMeasuringDC().BaseUnitX(), 4) - layout.left;
+    }
+    return 0;
+}
+
+int HeaderTextWidth(const std::string& utf8, bool title)
+{
+    const HeaderLayout layout = LayoutHeaderBand(kHeaderFrameHeight96);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HFONT font = ::CreateFontW(title ? layout.titleFontHeight : layout.textFontHeight, 0, 0, 0,
+                               title ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_SWISS, kHeaderFontFace);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    const std::wstring wide = text::Utf8ToWide(utf8);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::DeleteDC(dc);
+    return size.cx;
 }
 
 } // namespace cli

@@ -16,4 +16,9 @@ int TextRoom(int controlId);
 // The text's width in pixels in the template's font at 96 DPI.
 int TextWidth(const std::string& utf8);
 
+// The header band's lines at 96 DPI: the room before the package picture,
+// and a line's width in the header's font.
+int HeaderRoom();
+int HeaderTextWidth(const std::string& utf8, bool title);
+
 } // namespace cli

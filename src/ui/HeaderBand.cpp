@@ -6,7 +6,7 @@ void CreateHeaderFont(win::CFont& font, int height, int weight)
 {
     font.reset(::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, L"Arial"));
+                             DEFAULT_PITCH | FF_SWISS, kHeaderFontFace));
 }
 
 namespace

@@ -2,6 +2,9 @@
 // the screen's DPI made it. Pure: no window.
 #pragma once
 
+// Both lines are in this face; the first bold.
+constexpr wchar_t kHeaderFontFace[] = L"Arial";
+
 // The header frame's height in pixels at 96 DPI, where the band was designed.
 constexpr int kHeaderFrameHeight96 = 60;
 

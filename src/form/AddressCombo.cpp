@@ -1,4 +1,4 @@
-#include "setup/AddressCombo.h"
+#include "form/AddressCombo.h"
 
 #include "setup/LocalAddresses.h"
 

@@ -1,10 +1,10 @@
-#include "setup/tavikDlg.h"
+#include "form/tavikDlg.h"
 
 #include "folder/PathDialog.h"
 #include "resource.h"
 #include "setup/ClientSettings.h"
 #include "setup/CommitMessages.h"
-#include "setup/AddressCombo.h"
+#include "form/AddressCombo.h"
 #include "setup/SetupConfig.h"
 #include "setup/SetupInput.h"
 #include "setup/StartValues.h"
