@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"warning: the text of 'UseLocal' is ", "-pixel control at 96 DPI",
                    "warning: the text of 'Brose' is "}},
+        CheckCase{"HeaderLineUnderThePicture",
+                  kSettings,
+                  "<tavik><Interface><Caption>c</Caption><OnWhiteText1>Zorvan client settings, "
+                  "version two, for everyone</OnWhiteText1><OnWhiteText2>t</OnWhiteText2>"
+                  "<UseLocal>u</UseLocal><ShareDownloads>s</ShareDownloads><Next>n</Next>"
+                  "<Brose>b</Brose><NickFiled>n</NickFiled><IPHelp>i</IPHelp><IPFiled>i"
+                  "</IPFiled><NickHelp>n</NickHelp><DownloadPath>d</DownloadPath></Interface>"
+                  "</tavik>",
+                  1,
+                  {"warning: the header line 'OnWhiteText1' is ", "fit before the picture"}},
         CheckCase{"FolderThePickerWouldRefuse",
                   kSettings,
                   Setup("", "<PreSettings><DefDownloads>downloads\\</DefDownloads></PreSettings>"),
