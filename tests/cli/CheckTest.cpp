@@ -163,8 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "warning: the text of 'Brose' is "}},
         CheckCase{"HeaderLineUnderThePicture",
                   kSettings,
-                  "<tavik><Interface><Caption>c</Caption><OnWhiteText1>Zorvan client settings, "
-                  "version two, for everyone</OnWhiteText1><OnWhiteText2>t</OnWhiteText2>"
+                  "<tavik><Interface><Caption>c</Caption><OnWhiteText1>Zorvan client settings for "
+                  "the whole "
+                  "family, version two, for everyone "
+                  "everywhere</OnWhiteText1><OnWhiteText2>t</OnWhiteText2>"
                   "<UseLocal>u</UseLocal><ShareDownloads>s</ShareDownloads><Next>n</Next>"
                   "<Brose>b</Brose><NickFiled>n</NickFiled><IPHelp>i</IPHelp><IPFiled>i"
                   "</IPFiled><NickHelp>n</NickHelp><DownloadPath>d</DownloadPath></Interface>"
