@@ -1,6 +1,7 @@
 #include "cli/Apply.h"
 
 #include "cli/Console.h"
+#include "cli/InstallFolder.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
 #include "setup/LocalAddresses.h"
@@ -14,8 +15,6 @@ namespace cli
 {
 namespace
 {
-
-const char kCannotOpenSettings[] = "Немогу открыть файл с настройками. кривая сборка установщика?";
 
 int PrintPreview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
                  const MessageTexts& texts, const std::string& settingsPath)
@@ -50,45 +49,12 @@ int PrintPreview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
 
 } // namespace
 
-// The installation folder as the window takes it from its working directory:
-// a full path without a final backslash.
-std::string InstallationFolder(const std::string& given)
-{
-    const std::wstring path = given.empty() ? L"." : text::Utf8ToWide(given);
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD n =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (n == 0)
-            return given;
-        if (n < full.size())
-        {
-            full.resize(n);
-            break;
-        }
-        full.resize(n);
-    }
-    if (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
-        full.pop_back();
-    return text::WideToUtf8(full);
-}
-
 int RunApply(const ApplyOptions& options)
 {
     const std::string folder = InstallationFolder(options.folder);
     const std::string settingsPath = folder + "\\Zorvan.xml";
     CXmlDocumentWrapper settings;
-    bool loaded = false;
-    try
-    {
-        loaded = settings.Load(settingsPath);
-    }
-    catch (const _com_error&)
-    {
-        loaded = false;
-    }
-    if (!loaded)
+    if (!settings.TryLoad(settingsPath))
     {
         PrintError(std::string(kCannotOpenSettings) + "\n" + settingsPath + "\n");
         return ApplyCannotLoad;

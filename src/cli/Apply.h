@@ -3,8 +3,6 @@
 
 #include "cli/Arguments.h"
 
-#include <string>
-
 namespace cli
 {
 
@@ -18,9 +16,5 @@ enum ApplyExit
 };
 
 int RunApply(const ApplyOptions& options);
-
-// The installation folder as the window takes it from its working directory:
-// a full path without a final backslash. given "" is the working directory.
-std::string InstallationFolder(const std::string& given);
 
 } // namespace cli

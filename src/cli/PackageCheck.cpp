@@ -131,15 +131,7 @@ private:
             return false;
         }
         CXmlDocumentWrapper doc;
-        bool loaded = false;
-        try
-        {
-            loaded = doc.Load(path);
-        }
-        catch (const _com_error&)
-        {
-            loaded = false;
-        }
+        const bool loaded = doc.TryLoad(path);
         xml::ParseProblem problem;
         const bool parsed = xml::ReadOutline(text::Utf8ToWide(path), outline, problem);
         if (loaded && parsed)
@@ -172,14 +164,13 @@ private:
                   outline))
             return;
         const std::vector<std::string> sections(std::begin(kSections), std::end(kSections));
-        std::vector<std::string> seenSections;
         std::vector<std::pair<int, std::string>> seenElements; // (section index, name)
         std::vector<int> firstSection(3, -1);
         for (size_t i = 0; i < outline.size(); ++i)
         {
             const xml::OutlineElement& e = outline[i];
             if (e.depth == 1)
-                CheckSection(e, static_cast<int>(i), sections, seenSections, firstSection);
+                CheckSection(e, static_cast<int>(i), sections, firstSection);
             else if (e.depth == 2)
                 CheckElement(outline, e, firstSection, seenElements);
             else if (e.depth > 2 &&
@@ -193,8 +184,7 @@ private:
     }
 
     void CheckSection(const xml::OutlineElement& e, int index,
-                      const std::vector<std::string>& sections,
-                      std::vector<std::string>& seenSections, std::vector<int>& firstSection)
+                      const std::vector<std::string>& sections, std::vector<int>& firstSection)
     {
         const auto known = std::find(sections.begin(), sections.end(), e.name);
         if (known == sections.end())
@@ -211,7 +201,6 @@ private:
             return;
         }
         firstSection[which] = index;
-        seenSections.push_back(e.name);
     }
 
     void CheckElement(const std::vector<xml::OutlineElement>& outline, const xml::OutlineElement& e,
@@ -382,17 +371,9 @@ private:
         std::string bytes;
         if (!xml::ReadWholeFile(text::Utf8ToWide(m_folder + "\\Zorvan.xml"), bytes))
             return;
-        const size_t at = bytes.find("encoding");
-        const size_t end = bytes.find("?>");
-        if (bytes.rfind("<?xml", 0) != 0 && bytes.rfind("\xEF\xBB\xBF<?xml", 0) != 0)
+        const std::string name = Lower(xml::DeclaredEncoding(bytes));
+        if (name.empty())
             return;
-        if (at == std::string::npos || end == std::string::npos || at > end)
-            return;
-        const size_t open = bytes.find_first_of("\"'", at);
-        const size_t close = open == std::string::npos ? open : bytes.find(bytes[open], open + 1);
-        if (close == std::string::npos || close > end)
-            return;
-        const std::string name = Lower(bytes.substr(open + 1, close - open - 1));
         const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         const bool utf8 = text::IsValidUtf8(bytes);

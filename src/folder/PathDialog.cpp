@@ -3,6 +3,7 @@
 #include "text/Utf8.h"
 #include "win/ErrorReport.h"
 #include "win/MessageBox.h"
+#include "win/WinApp.h"
 
 #include <wrl/client.h>
 
@@ -46,14 +47,6 @@ struct CShellFree
     IMalloc* malloc;
     void operator()(ITEMIDLIST* pidl) const { malloc->Free(pidl); }
 };
-
-std::wstring CurrentDirectory()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, buffer.data());
-    buffer.resize(n < MAX_PATH ? n : 0);
-    return buffer;
-}
 
 } // namespace
 
@@ -182,7 +175,7 @@ void CPathDialog::OnInitialized(HWND hWnd)
         ::SetWindowPos(edit, status, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     const std::wstring initial =
-        m_pszInitialPath ? text::Utf8ToWide(m_pszInitialPath) : CurrentDirectory();
+        text::Utf8ToWide(m_pszInitialPath ? m_pszInitialPath : win::CurrentDirectory());
     // The box shows the folder even when the tree cannot select it (a
     // folder made moments ago may be missing from the shell's listing).
     ::SetWindowTextW(edit, initial.c_str());

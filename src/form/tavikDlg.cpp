@@ -13,6 +13,7 @@
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
 #include "win/MessageBox.h"
+#include "win/WinApp.h"
 #include "xml/WholeFile.h"
 
 #include <windowsx.h>
@@ -34,24 +35,6 @@ const char kBuiltInBrowse[] = "Обзор..";
 const char kBuiltInHeaderTitle[] = "Необходимые настройки для работы Zorvan";
 const char kBuiltInHeaderText[] =
     "Пожалуйста, введите данные, необходимые для корректной работы программы";
-
-const char kCannotOpenSettings[] = "Немогу открыть файл с настройками. кривая сборка установщика?";
-const char kCannotOpenSettingsCaption[] = "Ошибка доступа";
-
-std::string CurrentDirectory()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (n < buffer.size())
-        {
-            buffer.resize(n);
-            return text::WideToUtf8(buffer);
-        }
-        buffer.resize(n); // n counts the terminating NUL when the buffer was too small
-    }
-}
 
 } // namespace
 
@@ -124,7 +107,7 @@ BOOL CtavikDlg::OnInitDialog()
 {
     win::CDialog::OnInitDialog();
 
-    const std::string workDir = CurrentDirectory();
+    const std::string workDir = win::CurrentDirectory();
     m_strSettingsPath = workDir + "\\Zorvan.xml";
     m_strInstallDir = workDir;
 
@@ -136,16 +119,7 @@ BOOL CtavikDlg::OnInitDialog()
     if (count > 0)
         m_cmbIP.SetCurSel(count - 1);
 
-    bool settingsLoaded = false;
-    try
-    {
-        settingsLoaded = m_settingsDoc.Load(m_strSettingsPath);
-    }
-    catch (const _com_error&)
-    {
-        settingsLoaded = false; // the same for the user as a file that is not there
-    }
-    if (!settingsLoaded)
+    if (!m_settingsDoc.TryLoad(m_strSettingsPath))
         FailToStart();
     // A save killed part-way (power cut, task manager) leaves its temporary file.
     xml::RemoveStaleTemporaryFiles(text::Utf8ToWide(m_strSettingsPath));

@@ -2,6 +2,7 @@
 
 #include "text/Utf8.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -11,32 +12,39 @@ namespace
 std::vector<std::pair<std::string, std::string>> ElementTexts(const CXmlNodeWrapper& parent)
 {
     std::vector<std::pair<std::string, std::string>> texts;
-    CXmlNodeWrapper child(nullptr, TRUE);
-    for (long i = 0;; ++i)
+    XmlNodeRef child;
+    xml::Check(parent.Get()->get_firstChild(&child));
+    for (; child; child =
+                      [&]
+                  {
+                      XmlNodeRef next;
+                      xml::Check(child->get_nextSibling(&next));
+                      return next;
+                  }())
     {
-        child.Assign(parent.GetChild(i));
-        if (!child.HasNode())
-            return texts;
         DOMNodeType type = NODE_INVALID;
-        xml::Check(child.Get()->get_nodeType(&type));
+        xml::Check(child->get_nodeType(&type));
         if (type != NODE_ELEMENT)
             continue;
         xml::CBstr name;
-        xml::Check(child.Get()->get_nodeName(name.Receive()));
+        xml::Check(child->get_nodeName(name.Receive()));
         std::string utf8 = text::WideToUtf8(name.View());
-        bool seen = false;
-        for (const auto& entry : texts)
-            seen = seen || entry.first == utf8;
+        const bool seen = std::any_of(texts.begin(), texts.end(),
+                                      [&](const auto& entry) { return entry.first == utf8; });
         if (!seen)
-            texts.emplace_back(std::move(utf8), child.GetText());
+            texts.emplace_back(std::move(utf8), CXmlNodeWrapper(child, TRUE).GetText());
     }
+    return texts;
 }
 
-int CountChildren(const CXmlNodeWrapper& parent)
+// A share may hold thousands of folders: counted from the list, not walked.
+long CountChildren(const CXmlNodeWrapper& parent)
 {
-    int count = 0;
-    while (CXmlNodeWrapper(parent.GetChild(count), TRUE).HasNode())
-        ++count;
+    xml::ComPtr<IXMLDOMNodeList> children;
+    xml::Check(parent.Get()->get_childNodes(&children));
+    long count = 0;
+    if (children)
+        xml::Check(children->get_length(&count));
     return count;
 }
 
@@ -52,7 +60,7 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
     const auto before = ElementTexts(settings);
     CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
     const bool hadShare = share.HasNode();
-    const int sharedBefore = hadShare ? CountChildren(share) : 0;
+    const long sharedBefore = hadShare ? CountChildren(share) : 0;
 
     CXmlTransaction transaction; // everything is taken back when it ends
     ApplyClientSettings(root, settings, values, transaction);

@@ -6,6 +6,11 @@
 
 #include <string>
 
+// Said when Zorvan.xml cannot be loaded, before tavik.xml is read: never reworded.
+inline constexpr char kCannotOpenSettings[] =
+    "Немогу открыть файл с настройками. кривая сборка установщика?";
+inline constexpr char kCannotOpenSettingsCaption[] = "Ошибка доступа";
+
 struct MessageText
 {
     std::string text;

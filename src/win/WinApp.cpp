@@ -35,6 +35,21 @@ std::string ApplicationName()
     return text::WideToUtf8(path);
 }
 
+std::string CurrentDirectory()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (n < buffer.size())
+        {
+            buffer.resize(n);
+            return text::WideToUtf8(buffer);
+        }
+        buffer.resize(n); // n counts the terminating NUL when the buffer was too small
+    }
+}
+
 CWinApp* CWinApp::s_pApp = nullptr;
 
 CWinApp::CWinApp()

@@ -40,4 +40,7 @@ private:
 // The executable's file name without folder and extension ("tavik").
 std::string ApplicationName();
 
+// The process's working directory, whole, in UTF-8.
+std::string CurrentDirectory();
+
 } // namespace win

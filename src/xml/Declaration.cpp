@@ -73,6 +73,14 @@ bool NamesUtf8(std::string_view name)
 
 } // namespace
 
+std::string DeclaredEncoding(std::string_view bytes)
+{
+    const EncodingValue value = FindEncodingValue(bytes);
+    return value.first == std::string::npos
+               ? std::string()
+               : std::string(bytes.substr(value.first, value.last - value.first));
+}
+
 void MatchDeclarationToBytes(std::string& bytes)
 {
     if (IsUtf16(bytes))

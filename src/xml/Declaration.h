@@ -15,6 +15,9 @@ namespace xml
 // declaration is changed to name UTF-8; otherwise bytes stay as they are.
 void MatchDeclarationToBytes(std::string& bytes);
 
+// The encoding the bytes' XML declaration names, as written; "" when none.
+std::string DeclaredEncoding(std::string_view bytes);
+
 // What a DOM forgets when it parses a file and writes it again.
 struct FileForm
 {

@@ -166,6 +166,18 @@ XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
     return {false, xml::ReplaceFileWhole(target, bytes)};
 }
 
+bool CXmlDocumentWrapper::TryLoad(const std::string& path)
+{
+    try
+    {
+        return Load(path);
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
 XmlNodeRef CXmlDocumentWrapper::GetRootNode()
 {
     if (!m_pDoc)

@@ -45,6 +45,10 @@ public:
     // The document element, or null.
     XmlNodeRef GetRootNode();
 
+    // Load, with a failing DOM call taken as a file that does not load: what
+    // every caller makes of it, since either way the file cannot be used.
+    bool TryLoad(const std::string& path);
+
 private:
     XmlSaveError SaveTo(const std::wstring& target);
 

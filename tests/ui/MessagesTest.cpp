@@ -10,65 +10,14 @@ namespace
 
 using driver::ItemText;
 
+// The input messages in a package's words are in the input table (SetupRunTest).
 const char kEnglishMessages[] = R"(<tavik><Interface>
-  <WrongIP>Enter another IP address.</WrongIP><WrongIPCaption>Wrong IP</WrongIPCaption>
-  <RussianNick>The Zorvan protocol does not carry Cyrillic letters: use Latin ones.</RussianNick>
-  <RussianNickCaption>Enter another nick.</RussianNickCaption>
-  <WrongNick>Enter another nick.</WrongNick><WrongNickCaption>Wrong nick</WrongNickCaption>
   <NoSettings>The settings file has no Settings section.</NoSettings>
   <NoSettingsCaption>Settings file error</NoSettingsCaption>
   <CannotSave>The settings file could not be saved; it is unchanged.</CannotSave>
   <CannotSaveCaption>Cannot save</CannotSaveCaption>
   <TryAgain>Fix this and press Next again.</TryAgain>
 </Interface></tavik>)";
-
-struct MessageCase
-{
-    const char* name;
-    const char* setup; // tavik.xml, or null for none
-    const wchar_t* nick;
-    const wchar_t* ip;
-    const wchar_t* text;
-    const wchar_t* caption;
-};
-
-class PackageMessage : public SetupRun, public testing::WithParamInterface<MessageCase>
-{
-};
-
-TEST_P(PackageMessage, IsShown)
-{
-    WriteFile("Zorvan.xml", kZorvanXml);
-    if (GetParam().setup)
-        WriteFile("tavik.xml", GetParam().setup);
-    Start();
-    ASSERT_TRUE(m_dlg);
-    driver::SetItemText(m_dlg, IDC_NICK, GetParam().nick);
-    driver::SetItemText(m_dlg, IDC_IP, GetParam().ip);
-    NextExpectingMessage(GetParam().text, GetParam().caption);
-}
-
-const char kOnlyNick[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick><WrongIP/>"
-                         "</Interface></tavik>";
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PackageMessage,
-    testing::Values(
-        MessageCase{"EnglishBadIP", kEnglishMessages, L"Bob", L"1.2.3.x",
-                    L"Enter another IP address.", L"Wrong IP"},
-        MessageCase{"EnglishCyrillic", kEnglishMessages, L"Боб", L"1.2.3.4",
-                    L"The Zorvan protocol does not carry Cyrillic letters: use Latin ones.",
-                    L"Enter another nick."},
-        MessageCase{"EnglishBadNick", kEnglishMessages, L"", L"1.2.3.4", L"Enter another nick.",
-                    L"Wrong nick"},
-        // Only what the package words changes; an empty element keeps the built-in text.
-        MessageCase{"PartialNick", kOnlyNick, L"Newbie", L"1.2.3.4", L"Nick, please.",
-                    L"Неверный Ник"},
-        MessageCase{"PartialEmptyIP", kOnlyNick, L"Bob", L"x", L"Введите другой ip.",
-                    L"Неверный ip"},
-        MessageCase{"BuiltInWithoutSetup", nullptr, L"Bob", L"x", L"Введите другой ip.",
-                    L"Неверный ip"}),
-    [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupRun, SaveFailureInThePackagesWords)
 {
@@ -147,7 +96,10 @@ class ShippedTexts : public SetupRun, public testing::WithParamInterface<const c
 
 TEST_P(ShippedTexts, FitTheirControls)
 {
-    if (::GetDeviceCaps(::GetDC(nullptr), LOGPIXELSY) != 96)
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    if (dpi != 96)
         GTEST_SKIP() << "measured at 96 DPI only";
     WriteFile("Zorvan.xml", kZorvanXml);
     WriteFile("tavik.xml", ReadSourceFile("examples/" + std::string(GetParam()) + "/tavik.xml"));

@@ -178,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SetupRunStartFailure,
 struct InputCase
 {
     const char* name;
+    const char* setup; // tavik.xml, or null for none
     const wchar_t* nick;
     const wchar_t* ip;
     const wchar_t* text;
@@ -191,6 +192,8 @@ class SetupRunInput : public SetupRun, public testing::WithParamInterface<InputC
 TEST_P(SetupRunInput, RefusedWithItsMessageAndNothingWritten)
 {
     WriteFile("Zorvan.xml", kZorvanXml);
+    if (GetParam().setup)
+        WriteFile("tavik.xml", GetParam().setup);
     Start();
     ASSERT_TRUE(m_dlg);
     driver::SetItemText(m_dlg, IDC_NICK, GetParam().nick);
@@ -202,13 +205,34 @@ TEST_P(SetupRunInput, RefusedWithItsMessageAndNothingWritten)
     EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
 }
 
+const char kEnglishMessages[] = R"(<tavik><Interface>
+  <WrongIP>Enter another IP address.</WrongIP><WrongIPCaption>Wrong IP</WrongIPCaption>
+  <RussianNick>The Zorvan protocol does not carry Cyrillic letters: use Latin ones.</RussianNick>
+  <RussianNickCaption>Enter another nick.</RussianNickCaption>
+  <WrongNick>Enter another nick.</WrongNick><WrongNickCaption>Wrong nick</WrongNickCaption>
+</Interface></tavik>)";
+// Only what the package words changes; an empty element keeps the built-in text.
+const char kOnlyNick[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick><WrongIP/>"
+                         "</Interface></tavik>";
+
 INSTANTIATE_TEST_SUITE_P(
     Messages, SetupRunInput,
-    testing::Values(InputCase{"BadIP", L"Bob", L"10.0.0.1 ", kBadIP, kBadIPCaption},
-                    InputCase{"BadIPBeforeBadNick", L"Иван", L"::1", kBadIP, kBadIPCaption},
-                    InputCase{"Cyrillic", L"Bob_ж", L"10.0.0.1", kCyrillic, kBadNick},
-                    InputCase{"Placeholder", L"Newbie", L"10.0.0.1", kBadNick, kBadNickCaption},
-                    InputCase{"Empty", L"", L"10.0.0.1", kBadNick, kBadNickCaption}),
+    testing::Values(
+        InputCase{"BadIP", nullptr, L"Bob", L"10.0.0.1 ", kBadIP, kBadIPCaption},
+        InputCase{"BadIPBeforeBadNick", nullptr, L"Иван", L"::1", kBadIP, kBadIPCaption},
+        InputCase{"Cyrillic", nullptr, L"Bob_ж", L"10.0.0.1", kCyrillic, kBadNick},
+        InputCase{"Placeholder", nullptr, L"Newbie", L"10.0.0.1", kBadNick, kBadNickCaption},
+        InputCase{"Empty", nullptr, L"", L"10.0.0.1", kBadNick, kBadNickCaption},
+        InputCase{"EnglishBadIP", kEnglishMessages, L"Bob", L"1.2.3.x",
+                  L"Enter another IP address.", L"Wrong IP"},
+        InputCase{"EnglishCyrillic", kEnglishMessages, L"Боб", L"1.2.3.4",
+                  L"The Zorvan protocol does not carry Cyrillic letters: use Latin ones.",
+                  L"Enter another nick."},
+        InputCase{"EnglishBadNick", kEnglishMessages, L"", L"1.2.3.4", L"Enter another nick.",
+                  L"Wrong nick"},
+        InputCase{"PartialNick", kOnlyNick, L"Newbie", L"1.2.3.4", L"Nick, please.",
+                  kBadNickCaption},
+        InputCase{"PartialEmptyIP", kOnlyNick, L"Bob", L"x", kBadIP, kBadIPCaption}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupRun, FailedAttemptThenGoodOneSavesOnceWithTheSecondValues)
