@@ -1,15 +1,33 @@
 #include "app/tavikApp.h"
 
 #include "form/tavikDlg.h"
+#include "platform/SystemLibraries.h"
 
-#include <commctrl.h>
 #include <objbase.h>
 
 CtavikApp theApp;
 
+namespace
+{
+// The classic control set. comctl32 is not among the DLLs the system always
+// takes from its own folder, so it is not imported but loaded from there.
+void InitCommonControlsFromSystemFolder()
+{
+    using InitCommonControlsFn = void(WINAPI*)();
+    HMODULE comctl = platform::LoadSystemLibrary(L"comctl32.dll");
+    const auto init = reinterpret_cast<InitCommonControlsFn>(
+        reinterpret_cast<void*>(comctl ? ::GetProcAddress(comctl, "InitCommonControls") : nullptr));
+    if (init)
+        init();
+    // The module stays loaded: the controls' window classes live in it.
+}
+} // namespace
+
 bool CtavikApp::InitInstance()
 {
-    ::InitCommonControls();
+    // Before anything loads a DLL.
+    platform::RestrictDllSearchToSystemFolder();
+    InitCommonControlsFromSystemFolder();
     // COM stays initialised until the process ends; the form's documents
     // are released before that, when the form is destroyed.
     ::CoInitialize(nullptr);

@@ -2,12 +2,13 @@
 
 #include "cli/Console.h"
 #include "cli/InstallFolder.h"
+#include "cli/LoadFailureText.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
 #include "setup/LocalAddresses.h"
 #include "setup/StartValues.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
+#include "xml/SaveFiles.h"
 
 #include <windows.h>
 
@@ -53,10 +54,15 @@ int RunApply(const ApplyOptions& options)
 {
     const std::string folder = InstallationFolder(options.folder);
     const std::string settingsPath = folder + "\\Zorvan.xml";
+    // As the window does at start; a dry run writes nothing, this included.
+    if (!options.dryRun)
+        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(settingsPath));
     CXmlDocumentWrapper settings;
-    if (!settings.TryLoad(settingsPath))
+    XmlLoadError loadError;
+    if (!settings.TryLoad(settingsPath, &loadError))
     {
-        PrintError(std::string(kCannotOpenSettings) + "\n" + settingsPath + "\n");
+        PrintError(std::string(kCannotOpenSettings) + "\n" + settingsPath + ": " +
+                   DescribeLoadFailure(loadError) + "\n");
         return ApplyCannotLoad;
     }
 
@@ -85,7 +91,6 @@ int RunApply(const ApplyOptions& options)
     if (options.dryRun)
         return PrintPreview(settings, values, start.messages, settingsPath);
 
-    xml::RemoveStaleTemporaryFiles(text::Utf8ToWide(settingsPath));
     const CommitResult result = CommitClientSettings(settings, values);
     if (result.status == CommitSaved)
     {

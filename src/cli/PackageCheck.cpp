@@ -1,5 +1,6 @@
 #include "cli/PackageCheck.h"
 
+#include "cli/LoadFailureText.h"
 #include "cli/TextFit.h"
 #include "resource.h"
 
@@ -131,22 +132,41 @@ private:
             return false;
         }
         CXmlDocumentWrapper doc;
-        const bool loaded = doc.TryLoad(path);
+        XmlLoadError error;
+        if (!doc.TryLoad(path, &error))
+        {
+            Add(file, error.line, error.column, severity,
+                DescribeLoadFailure(error) + ": " + consequence);
+            return false;
+        }
+        // The file has no DTD, or the DOM would have refused it; the outline
+        // is read for the positions of what follows.
         xml::ParseProblem problem;
-        const bool parsed = xml::ReadOutline(text::Utf8ToWide(path), outline, problem);
-        if (loaded && parsed)
+        switch (xml::ReadOutline(text::Utf8ToWide(path), outline, problem))
+        {
+        case xml::OutlineResult::Read:
             return true;
-        std::string bytes;
-        xml::ReadWholeFile(text::Utf8ToWide(path), bytes);
-        std::string reason;
-        if (bytes.empty())
-            reason = "the file is empty";
-        else if (!parsed)
-            reason = problem.reason.empty() ? "not well-formed" : problem.reason;
-        else
-            reason = "it has a DTD (<!DOCTYPE>), which tavik refuses";
-        Add(file, parsed ? 0 : problem.line, parsed ? 0 : problem.column, severity,
-            reason + ": " + consequence);
+        case xml::OutlineResult::Unavailable:
+            outline.clear();
+            try
+            {
+                xml::ReadOutline(doc, outline);
+            }
+            catch (const _com_error& e)
+            {
+                error.failure = XmlLoadFailure::ParserFailed;
+                error.status = e.Error();
+                Add(file, 0, 0, severity, DescribeLoadFailure(error) + ": " + consequence);
+                return false;
+            }
+            return !outline.empty();
+        case xml::OutlineResult::Refused:
+            break;
+        }
+        Add(file, problem.line, problem.column, severity,
+            (problem.dtd ? "it has a DTD (<!DOCTYPE>), which tavik refuses"
+                         : "not well-formed: " + problem.reason) +
+                ": " + consequence);
         return false;
     }
 

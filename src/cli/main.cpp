@@ -2,6 +2,7 @@
 #include "cli/Apply.h"
 #include "cli/Check.h"
 #include "cli/Console.h"
+#include "platform/SystemLibraries.h"
 #include "text/Utf8.h"
 
 #include <windows.h>
@@ -40,6 +41,8 @@ const char kUsage[] =
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Before anything loads a DLL.
+    platform::RestrictDllSearchToSystemFolder();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(text::WideToUtf8(argv[i]));

@@ -12,9 +12,10 @@
 #include "ui/AbDlg.h"
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
+#include "win/Dpi.h"
 #include "win/MessageBox.h"
 #include "win/WinApp.h"
-#include "xml/WholeFile.h"
+#include "xml/SaveFiles.h"
 
 #include <windowsx.h>
 
@@ -89,6 +90,9 @@ bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
     case WM_MOUSEMOVE:
         OnMouseMove(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return false; // and the default processing
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wp));
+        return false; // and the default: the window takes the suggested size
     case WM_COMMAND:
         if (IsCommand(wp, IDOK, BN_CLICKED))
             OnNext();
@@ -110,6 +114,7 @@ BOOL CtavikDlg::OnInitDialog()
     const std::string workDir = win::CurrentDirectory();
     m_strSettingsPath = workDir + "\\Zorvan.xml";
     m_strInstallDir = workDir;
+    m_nDpi = win::DpiOf(m_hWnd);
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
@@ -119,10 +124,11 @@ BOOL CtavikDlg::OnInitDialog()
     if (count > 0)
         m_cmbIP.SetCurSel(count - 1);
 
+    // A save killed part-way (power cut, task manager) leaves its temporary
+    // file, and at worst the old settings under their backup's name.
+    xml::RecoverFromInterruptedSaves(text::Utf8ToWide(m_strSettingsPath));
     if (!m_settingsDoc.TryLoad(m_strSettingsPath))
         FailToStart();
-    // A save killed part-way (power cut, task manager) leaves its temporary file.
-    xml::RemoveStaleTemporaryFiles(text::Utf8ToWide(m_strSettingsPath));
 
     // The configuration is read whole before any of it is shown, so that a
     // file that fails half-way leaves the built-in texts, not a mixture.
@@ -204,11 +210,18 @@ void CtavikDlg::OnNext()
 // was loaded: a failed attempt is told, and the next one starts afresh.
 bool CtavikDlg::Commit()
 {
+    if (m_bSettingsLost)
+    {
+        const MessageText message = DescribeLostDocument(m_strSettingsPath);
+        ShowError(message.text, message.caption);
+        return false;
+    }
     const CommitResult result = CommitClientSettings(
         m_settingsDoc, {m_strNick, m_strIP, m_strDescription, m_strClientMode, m_strDownloadDir,
                         m_bShareDownloads, m_bUseRussian, m_strInstallDir});
     if (result.status == CommitSaved)
         return true;
+    m_bSettingsLost = result.documentLost;
     const MessageText message = DescribeCommitFailure(result, m_strSettingsPath, m_messages);
     ShowError(message.text, message.caption);
     return false;
@@ -234,7 +247,8 @@ void CtavikDlg::OnPaint()
     // The band grows with the dialog, which the screen's DPI sizes.
     const RECT frame = m_lblHeaderFrame.GetWindowRect();
     PaintHeaderBand(dc.Handle(), client.right - client.left,
-                    LayoutHeaderBand(frame.bottom - frame.top), m_strHeaderTitle, m_strHeaderText);
+                    LayoutHeaderBand(HeaderFrameHeight(frame.bottom - frame.top, m_nDpi)),
+                    m_strHeaderTitle, m_strHeaderText);
 
     if (::IsIconic(m_hWnd))
     {
@@ -248,6 +262,14 @@ void CtavikDlg::OnPaint()
     }
     // Otherwise the dialog manager has already drawn the background and the
     // controls paint themselves: there is nothing left for default painting.
+}
+
+// The system scales the template's controls; the band, its fonts and its
+// layout are drawn anew for the new DPI.
+void CtavikDlg::OnDpiChanged(UINT dpi)
+{
+    m_nDpi = dpi;
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 HCURSOR CtavikDlg::OnQueryDragIcon()

@@ -28,6 +28,7 @@ protected:
     void OnCreditClicked();
 
 private:
+    void OnDpiChanged(UINT dpi);
     [[noreturn]] void FailToStart();
     void ApplyBuiltInTexts();
     bool Commit();
@@ -64,4 +65,8 @@ public:
     std::string m_strIP;
     win::CComboBox m_cmbIP;
     MessageTexts m_messages; // the package's wording, or the built-in one
+
+private:
+    UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
+    bool m_bSettingsLost = false;          // the document is no longer the file: save nothing
 };

@@ -66,6 +66,11 @@ ClientSettingsField FindUnwritableField(const ClientSettingsValues& values)
     return FieldNone; // the address is digits and dots by the time it gets here
 }
 
+bool RestoreLoadedDocument(CXmlDocumentWrapper& doc, CXmlTransaction& changes)
+{
+    return changes.Rollback() || doc.Reload();
+}
+
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values)
 {
     CommitResult result;
@@ -75,7 +80,7 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
         result.status = CommitBadValue;
         return result;
     }
-    CXmlTransaction changes; // undone on every way out but a saved file
+    CXmlTransaction changes;
     try
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
@@ -90,11 +95,13 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
     catch (const _com_error&)
     {
         result.status = CommitNotChanged;
+        result.documentLost = !RestoreLoadedDocument(doc, changes);
         return result;
     }
     if (!doc.Save("", &result.saveError))
     {
         result.status = CommitNotSaved;
+        result.documentLost = !RestoreLoadedDocument(doc, changes);
         return result;
     }
     changes.Commit();

@@ -52,9 +52,19 @@ struct CommitResult
     CommitStatus status = CommitSaved;
     ClientSettingsField field = FieldNone;
     XmlSaveError saveError;
+    // The changes could not be taken back and the file could not be read
+    // again: doc is no longer the file, and may not be saved or changed.
+    bool documentLost = false;
 };
 
 // Applies the values to doc and saves it in place. Only CommitSaved leaves
-// doc changed; any other result leaves doc and its file as they were, so that
-// the next attempt writes exactly what this one would have.
+// doc changed; any other result leaves the file as it was, and doc as it was
+// loaded (taken back, or where the DOM refuses that, read again from the
+// unchanged file), so that the next attempt writes exactly what this one
+// would have. Where even that fails, documentLost says so.
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values);
+
+// Takes changes back; where the DOM refuses a step, reads doc again from
+// its file, which a failed commit has left unchanged. False when neither
+// worked: doc is then no longer the file.
+bool RestoreLoadedDocument(CXmlDocumentWrapper& doc, CXmlTransaction& changes);

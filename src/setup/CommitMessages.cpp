@@ -1,6 +1,6 @@
 #include "setup/CommitMessages.h"
 
-#include "text/Utf8.h"
+#include "setup/SystemText.h"
 
 #include <windows.h>
 
@@ -13,6 +13,9 @@ const char kBadValueCaption[] = "Недопустимый символ";
 const char kCannotChange[] = "Не удалось изменить файл настроек: он устроен не так, как ожидалось. "
                              "Файл остался прежним.\n\n";
 const char kTryAgain[] = " и нажмите кнопку ещё раз.";
+const char kDocumentLost[] =
+    "Изменения не удалось отменить, а файл настроек не удалось прочитать заново. Файл остался "
+    "прежним. Чтобы попробовать ещё раз, закройте программу и запустите её снова.";
 
 struct Cause
 {
@@ -52,20 +55,6 @@ const char* FieldName(ClientSettingsField field)
     return "";
 }
 
-// The system's own words for error, without the final line break.
-std::string SystemText(DWORD error)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text::WideToUtf8(text);
-}
-
 std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts)
 {
     if (error.notXml)
@@ -97,6 +86,8 @@ std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts
 MessageText DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath,
                                   const MessageTexts& texts)
 {
+    if (result.documentLost)
+        return DescribeLostDocument(settingsPath);
     switch (result.status)
     {
     case CommitNoSettings:
@@ -117,4 +108,9 @@ MessageText DescribeCommitFailure(const CommitResult& result, const std::string&
         break;
     }
     return {};
+}
+
+MessageText DescribeLostDocument(const std::string& settingsPath)
+{
+    return {kDocumentLost + std::string("\n\n") + settingsPath, kSettingsFileCaption};
 }

@@ -11,3 +11,7 @@
 // texts: the package's wording where it has one.
 MessageText DescribeCommitFailure(const CommitResult& result, const std::string& settingsPath,
                                   const MessageTexts& texts = MessageTexts());
+
+// Said for a commit whose document could not be restored (documentLost), and
+// for every later attempt, which then saves nothing.
+MessageText DescribeLostDocument(const std::string& settingsPath);

@@ -1,4 +1,5 @@
 #include <winsock2.h>
+#include <ws2tcpip.h>
 
 #include "setup/LocalAddresses.h"
 
@@ -32,7 +33,8 @@ std::vector<std::string> ListLocalAddresses()
     CWinsock winsock;
     if (!winsock.Started())
         return addresses;
-    char hostName[64];
+    // Room for the longest name DNS allows, not only the NetBIOS length.
+    char hostName[NI_MAXHOST];
     if (::gethostname(hostName, sizeof hostName) != 0)
         return addresses;
     const hostent* host = ::gethostbyname(hostName);

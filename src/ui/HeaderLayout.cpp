@@ -19,3 +19,9 @@ HeaderLayout LayoutHeaderBand(int frameHeight)
             Scale(16, frameHeight),
             Scale(14, frameHeight)};
 }
+
+int HeaderFrameHeight(int frameHeight, int dpi)
+{
+    const int designed = (kHeaderFrameHeight96 * dpi + 48) / 96;
+    return frameHeight > designed ? frameHeight : designed;
+}

@@ -21,3 +21,9 @@ struct HeaderLayout
 // frameHeight: the header frame control's height in pixels. At 96 DPI (60)
 // this is the band as it always was; elsewhere every measure scales with it.
 HeaderLayout LayoutHeaderBand(int frameHeight);
+
+// The height to lay the band out for: the frame control's own, which follows
+// the dialog font the system scales with the DPI, but never less than the
+// designed band at the window's dpi, so that the band follows a DPI change
+// even where the system leaves the controls as they were.
+int HeaderFrameHeight(int frameHeight, int dpi);

@@ -123,6 +123,15 @@ INT_PTR CDialog::Dispatch(UINT msg, WPARAM wp, LPARAM lp)
     case WM_HELP:
         OnHelp();
         return TRUE;
+    case WM_DPICHANGED:
+        // Moved to a monitor of another DPI: the window takes the size and
+        // place the system suggests for it. The dialog manager's own scaling
+        // of the controls still runs, as the default processing.
+        if (const auto* suggested = reinterpret_cast<const RECT*>(lp))
+            ::SetWindowPos(m_hWnd, nullptr, suggested->left, suggested->top,
+                           suggested->right - suggested->left, suggested->bottom - suggested->top,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        return FALSE;
     }
     return FALSE;
 }

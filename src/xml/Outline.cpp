@@ -2,18 +2,42 @@
 
 #include "text/Utf8.h"
 #include "xml/ComTypes.h"
+#include "xml/DtdRefusal.h"
 #include "xml/Msxml.h"
 
 #include <shlwapi.h>
+
+#include <algorithm>
+#include <new>
 
 namespace xml
 {
 namespace
 {
 
+// Each must be taken, or the parser is not used: prohibit-dtd in particular,
+// which the parser of MSXML 3 leaves off unless told.
+struct Feature
+{
+    const wchar_t* name;
+    VARIANT_BOOL value;
+};
+const Feature kFeatures[] = {
+    {L"prohibit-dtd", VARIANT_TRUE},
+    {L"http://xml.org/sax/features/external-general-entities", VARIANT_FALSE},
+    {L"http://xml.org/sax/features/external-parameter-entities", VARIANT_FALSE},
+};
+
+// The property through which the parser reports a DTD it was not told to
+// refuse; reported, it ends the parse before any of it is used.
+const wchar_t kLexicalHandler[] = L"http://xml.org/sax/properties/lexical-handler";
+
 // Receives the parser's events on the stack of one ReadOutline call; COM
-// references to it never outlive that call.
-class COutlineHandler : public ISAXContentHandler, public ISAXErrorHandler
+// references to it never outlive that call. No exception leaves a callback:
+// each answers E_FAIL instead, which stops the parse.
+class COutlineHandler : public ISAXContentHandler,
+                        public ISAXErrorHandler,
+                        public ISAXLexicalHandler
 {
 public:
     COutlineHandler(std::vector<OutlineElement>& elements, ParseProblem& problem)
@@ -27,6 +51,8 @@ public:
             *object = static_cast<ISAXContentHandler*>(this);
         else if (iid == __uuidof(ISAXErrorHandler))
             *object = static_cast<ISAXErrorHandler*>(this);
+        else if (iid == __uuidof(ISAXLexicalHandler))
+            *object = static_cast<ISAXLexicalHandler*>(this);
         else
         {
             *object = nullptr;
@@ -54,14 +80,17 @@ public:
                                            const wchar_t* qName, int qNameLength,
                                            ISAXAttributes*) override
     {
-        OutlineElement element;
-        element.name = text::WideToUtf8(std::wstring_view(qName, qNameLength));
-        element.depth = static_cast<int>(m_open.size());
-        element.parent = m_open.empty() ? -1 : m_open.back();
-        Where(element.line, element.column);
-        m_open.push_back(static_cast<int>(m_elements.size()));
-        m_elements.push_back(std::move(element));
-        return S_OK;
+        return Guarded(
+            [&]
+            {
+                OutlineElement element;
+                element.name = text::WideToUtf8(std::wstring_view(qName, qNameLength));
+                element.depth = static_cast<int>(m_open.size());
+                element.parent = m_open.empty() ? -1 : m_open.back();
+                Where(m_pLocator, element.line, element.column);
+                m_open.push_back(static_cast<int>(m_elements.size()));
+                m_elements.push_back(std::move(element));
+            });
     }
     HRESULT STDMETHODCALLTYPE endElement(const wchar_t*, int, const wchar_t*, int, const wchar_t*,
                                          int) override
@@ -72,9 +101,13 @@ public:
     }
     HRESULT STDMETHODCALLTYPE characters(const wchar_t* chars, int length) override
     {
-        if (!m_open.empty())
-            m_elements[m_open.back()].text += text::WideToUtf8(std::wstring_view(chars, length));
-        return S_OK;
+        return Guarded(
+            [&]
+            {
+                if (!m_open.empty())
+                    m_elements[m_open.back()].text +=
+                        text::WideToUtf8(std::wstring_view(chars, length));
+            });
     }
     HRESULT STDMETHODCALLTYPE ignorableWhitespace(const wchar_t*, int) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE processingInstruction(const wchar_t*, int, const wchar_t*,
@@ -84,15 +117,37 @@ public:
     }
     HRESULT STDMETHODCALLTYPE skippedEntity(const wchar_t*, int) override { return S_OK; }
 
-    // ISAXErrorHandler
-    HRESULT STDMETHODCALLTYPE error(ISAXLocator* locator, const wchar_t* message, HRESULT) override
+    // ISAXLexicalHandler: a parser that reads the DTD despite prohibit-dtd is
+    // stopped at its start, before a declaration in it can take effect.
+    HRESULT STDMETHODCALLTYPE startDTD(const wchar_t*, int, const wchar_t*, int, const wchar_t*,
+                                       int) override
     {
-        return Record(locator, message);
+        if (!m_bFailed)
+        {
+            m_bFailed = true;
+            m_problem.dtd = true;
+            m_problem.reason = "a DTD (<!DOCTYPE>)";
+            Where(m_pLocator, m_problem.line, m_problem.column);
+        }
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE endDTD() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE startEntity(const wchar_t*, int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE endEntity(const wchar_t*, int) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE startCDATA() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE endCDATA() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE comment(const wchar_t*, int) override { return S_OK; }
+
+    // ISAXErrorHandler
+    HRESULT STDMETHODCALLTYPE error(ISAXLocator* locator, const wchar_t* message,
+                                    HRESULT code) override
+    {
+        return Record(locator, message, code);
     }
     HRESULT STDMETHODCALLTYPE fatalError(ISAXLocator* locator, const wchar_t* message,
-                                         HRESULT) override
+                                         HRESULT code) override
     {
-        return Record(locator, message);
+        return Record(locator, message, code);
     }
     HRESULT STDMETHODCALLTYPE ignorableWarning(ISAXLocator*, const wchar_t*, HRESULT) override
     {
@@ -100,31 +155,64 @@ public:
     }
 
     bool Failed() const { return m_bFailed; }
+    HRESULT Code() const { return m_hrCode; }
 
 private:
-    void Where(int& line, int& column) const
+    template <class F> HRESULT Guarded(F&& body)
     {
-        if (m_pLocator)
+        try
         {
-            m_pLocator->getLineNumber(&line);
-            m_pLocator->getColumnNumber(&column);
+            body();
+            return S_OK;
+        }
+        catch (const std::bad_alloc&)
+        {
+            Fail("out of memory");
+        }
+        catch (...)
+        {
+            Fail("the outline could not be kept");
+        }
+        return E_FAIL;
+    }
+    void Fail(const char* reason) noexcept
+    {
+        if (m_bFailed)
+            return;
+        m_bFailed = true;
+        try
+        {
+            m_problem.reason = reason;
+        }
+        catch (...)
+        {
         }
     }
-    HRESULT Record(ISAXLocator* locator, const wchar_t* message)
+    static void Where(ISAXLocator* locator, int& line, int& column)
     {
-        if (!m_bFailed)
+        if (locator)
         {
-            m_bFailed = true;
-            if (locator)
-            {
-                locator->getLineNumber(&m_problem.line);
-                locator->getColumnNumber(&m_problem.column);
-            }
+            locator->getLineNumber(&line);
+            locator->getColumnNumber(&column);
+        }
+    }
+    HRESULT Record(ISAXLocator* locator, const wchar_t* message, HRESULT code)
+    {
+        if (m_bFailed)
+            return E_FAIL;
+        m_bFailed = true;
+        m_hrCode = code;
+        Where(locator, m_problem.line, m_problem.column);
+        try
+        {
             std::wstring reason = message ? message : L"";
             while (!reason.empty() &&
                    (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
                 reason.pop_back();
             m_problem.reason = text::WideToUtf8(reason);
+        }
+        catch (...)
+        {
         }
         return E_FAIL; // stop at the first
     }
@@ -134,44 +222,104 @@ private:
     std::vector<int> m_open;
     ISAXLocator* m_pLocator = nullptr;
     bool m_bFailed = false;
+    HRESULT m_hrCode = S_OK;
 };
+
+void CollectElements(IXMLDOMNode* node, int depth, int parent,
+                     std::vector<OutlineElement>& elements)
+{
+    const int index = static_cast<int>(elements.size());
+    {
+        OutlineElement element;
+        CBstr name;
+        Check(node->get_nodeName(name.Receive()));
+        element.name = text::WideToUtf8(name.View());
+        element.depth = depth;
+        element.parent = parent;
+        elements.push_back(std::move(element));
+    }
+    ComPtr<IXMLDOMNode> child;
+    Check(node->get_firstChild(&child));
+    while (child)
+    {
+        DOMNodeType type = NODE_INVALID;
+        Check(child->get_nodeType(&type));
+        if (type == NODE_ELEMENT)
+            CollectElements(child.Get(), depth + 1, index, elements);
+        else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
+        {
+            CBstr value;
+            Check(child->get_text(value.Receive()));
+            elements[index].text += text::WideToUtf8(value.View());
+        }
+        ComPtr<IXMLDOMNode> next;
+        Check(child->get_nextSibling(&next));
+        child = std::move(next);
+    }
+}
 
 } // namespace
 
-bool ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
-                 ParseProblem& problem)
+OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
+                          ParseProblem& problem)
 {
+    ComPtr<ISAXXMLReader> reader;
+    if (FAILED(::CoCreateInstance(kClsidSaxReader, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_PPV_ARGS(&reader))))
+        return OutlineResult::Unavailable;
+    for (const Feature& feature : kFeatures)
+    {
+        if (FAILED(reader->putFeature(feature.name, feature.value)))
+            return OutlineResult::Unavailable;
+    }
     ComPtr<IStream> stream;
     if (FAILED(::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
                                         FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream)))
     {
         problem.reason = "cannot be read";
-        return false;
+        return OutlineResult::Refused;
     }
-    ComPtr<ISAXXMLReader> reader;
-    if (FAILED(::CoCreateInstance(kClsidSaxReader, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_PPV_ARGS(&reader))))
-    {
-        problem.reason = "no XML parser";
-        return false;
-    }
-    // Nothing outside the file: no external entities, no DTD fetched.
-    reader->putFeature(L"external-general-entities", VARIANT_FALSE);
-    reader->putFeature(L"external-parameter-entities", VARIANT_FALSE);
     COutlineHandler handler(elements, problem);
     reader->putContentHandler(&handler);
     reader->putErrorHandler(&handler);
+    // Not every parser reports lexical events; without them the features
+    // above are what keeps a DTD out.
+    reader->putProperty(kLexicalHandler,
+                        CVariant::Unknown(static_cast<ISAXLexicalHandler*>(&handler)).Get());
     const HRESULT hr = reader->parse(CVariant::Unknown(stream.Get()).Get());
     reader->putContentHandler(nullptr);
     reader->putErrorHandler(nullptr);
+    reader->putProperty(kLexicalHandler, CVariant().Get());
     if (handler.Failed())
-        return false;
+    {
+        if (!problem.dtd && IsDtdRefusal(handler.Code(), path))
+        {
+            problem.dtd = true;
+            problem.reason = "a DTD (<!DOCTYPE>)";
+        }
+        return OutlineResult::Refused;
+    }
     if (FAILED(hr))
     {
         problem.reason = "not well-formed";
-        return false;
+        return OutlineResult::Refused;
     }
-    return true;
+    return OutlineResult::Read;
+}
+
+void ReadOutline(CXmlDocumentWrapper& doc, std::vector<OutlineElement>& elements)
+{
+    const XmlNodeRef root = doc.GetRootNode();
+    if (root)
+        CollectElements(root.Get(), 0, -1, elements);
+}
+
+int DeepestLevel(const std::vector<OutlineElement>& elements)
+{
+    int deepest = -1;
+    for (const OutlineElement& element : elements)
+        deepest = std::max(deepest, element.depth);
+    return deepest;
 }
 
 } // namespace xml

@@ -1,5 +1,7 @@
 #include "xml/WholeFile.h"
 
+#include "xml/SaveFiles.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -45,22 +47,15 @@ private:
     std::wstring m_path;
 };
 
-bool IsPassingConflict(DWORD error)
-{
-    // Another process (a virus scanner, an indexer) has the file open for a moment.
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED;
-}
-
 } // namespace
 
-bool ReadFileForm(const std::wstring& path, FileForm& form, size_t& size)
+DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size)
 {
     CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
-        return false;
+        return ::GetLastError();
     CFileFormReader reader;
     std::string piece(64 * 1024, '\0');
     size = 0;
@@ -68,14 +63,14 @@ bool ReadFileForm(const std::wstring& path, FileForm& form, size_t& size)
     {
         DWORD read = 0;
         if (!::ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &read, nullptr))
-            return false;
+            return ::GetLastError();
         if (read == 0)
             break;
         reader.Feed(std::string_view(piece.data(), read));
         size += read;
     }
     form = reader.Result();
-    return true;
+    return ERROR_SUCCESS;
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes)
@@ -107,45 +102,14 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 namespace
 {
 
-constexpr wchar_t kTempSuffix[] = L".tmp";
-constexpr size_t kTempTagLength = 8; // hex digits between the two dots
-
-// True for a name of the form <name>.XXXXXXXX.tmp made for path's file.
-bool IsTemporaryNameFor(const std::wstring& fileName, const std::wstring& candidate)
+// Creates the new, empty temporary file beside path.
+CFileHandle CreateTemporaryFile(const std::wstring& tempPath, DWORD& error)
 {
-    const size_t length = fileName.size() + 1 + kTempTagLength + 4;
-    if (candidate.size() != length || candidate.compare(0, fileName.size(), fileName) != 0 ||
-        candidate[fileName.size()] != L'.' || candidate.compare(length - 4, 4, kTempSuffix) != 0)
-        return false;
-    for (size_t i = fileName.size() + 1; i < length - 4; ++i)
-    {
-        if (!iswxdigit(candidate[i]))
-            return false;
-    }
-    return true;
-}
-
-// Creates a new, empty temporary file beside path; its name lands in tempPath.
-CFileHandle CreateTemporaryFile(const std::wstring& path, std::wstring& tempPath, DWORD& error)
-{
-    // Distinct per process and per attempt; CREATE_NEW settles any collision.
-    static unsigned counter = 0;
-    unsigned seed = ::GetCurrentProcessId() * 2654435761u ^ ::GetTickCount();
-    for (int attempt = 0; attempt < 16; ++attempt)
-    {
-        wchar_t tag[kTempTagLength + 1];
-        swprintf(tag, kTempTagLength + 1, L"%08x", seed + ++counter * 40503u);
-        tempPath = path + L"." + tag + kTempSuffix;
-        CFileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.get() != INVALID_HANDLE_VALUE)
-            return file;
+    CFileHandle file(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
         error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    tempPath.clear();
-    return CFileHandle(INVALID_HANDLE_VALUE);
+    return file;
 }
 
 DWORD WriteAll(HANDLE file, std::string_view bytes)
@@ -176,47 +140,68 @@ DWORD WhyReplaceWasDenied(const std::wstring& path)
     return ERROR_ACCESS_DENIED;
 }
 
-} // namespace
-
-void RemoveStaleTemporaryFiles(const std::wstring& path)
+// The replacement proper. ReplaceFileW keeps what the file was (its ACL,
+// creation time, attributes and other streams), and with a backup name its
+// documented failures all leave the old file whole, in place or at the
+// backup name; a file that does not exist yet is simply moved into place.
+DWORD MoveIntoPlace(const std::wstring& path, const std::wstring& tempPath, bool exists)
 {
-    const size_t slash = path.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((path + L".*" + kTempSuffix).c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do
+    if (!exists)
+        return ::MoveFileExW(tempPath.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
+    const std::wstring backup = BackupPathFor(path);
+    if (::ReplaceFileW(path.c_str(), tempPath.c_str(), backup.c_str(),
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
     {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            IsTemporaryNameFor(fileName, data.cFileName))
-            ::DeleteFileW((folder + data.cFileName).c_str());
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
+        // Left behind only if this fails: the next start removes it.
+        ::DeleteFileW(backup.c_str());
+        return ERROR_SUCCESS;
+    }
+    const DWORD error = ::GetLastError();
+    // The old file was renamed to the backup name and the new one could not
+    // follow: put the old one back. If even that fails, it stays there, and
+    // the next attempt or start does it.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        ::MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+    return error;
 }
+
+bool IsPassingConflict(DWORD error)
+{
+    // Another process (a virus scanner, an indexer) has the file open for a
+    // moment; ReplaceFileW words it as a file it could not remove or rename.
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+} // namespace
 
 DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_ACCESS_DENIED;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return ERROR_FILE_READ_ONLY;
 
-    RemoveStaleTemporaryFiles(path);
+    RecoverFromInterruptedSaves(path);
     DWORD error = ERROR_SUCCESS;
-    std::wstring tempPath;
-    CFileHandle file = CreateTemporaryFile(path, tempPath, error);
+    CFileHandle file = CreateTemporaryFile(TemporaryPathFor(path), error);
     if (file.get() == INVALID_HANDLE_VALUE)
         return error;
-    CTempFile temp(tempPath);
+    CTempFile temp(TemporaryPathFor(path));
     error = WriteAll(file.get(), bytes);
     file.reset();
     if (error != ERROR_SUCCESS)
         return error;
-    if (attributes != INVALID_FILE_ATTRIBUTES)
+    if (exists)
     {
+        // Kept by the replacement on Windows; set here too for file systems
+        // and platforms that do not carry them over.
         const DWORD kept =
             attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
         if (kept && !::SetFileAttributesW(temp.Path().c_str(), kept))
@@ -224,17 +209,20 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
     }
     for (int attempt = 0;; ++attempt)
     {
-        if (::MoveFileExW(temp.Path().c_str(), path.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = MoveIntoPlace(path, temp.Path(), exists);
+        if (error == ERROR_SUCCESS)
         {
             temp.Release();
             return ERROR_SUCCESS;
         }
-        error = ::GetLastError();
         if (attempt >= 20 || !IsPassingConflict(error))
-            return error == ERROR_ACCESS_DENIED ? WhyReplaceWasDenied(path) : error;
+            break;
         ::Sleep(50);
     }
+    return error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                   error == ERROR_UNABLE_TO_MOVE_REPLACEMENT
+               ? WhyReplaceWasDenied(path)
+               : error;
 }
 
 } // namespace xml

@@ -14,18 +14,19 @@ namespace xml
 // False when the file cannot be opened or read.
 bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 
-// The file's form and size, read in pieces; false when it cannot be read.
-bool ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
+// The file's form and size, read in pieces. ERROR_SUCCESS, or the system's
+// code for why it cannot be read.
+DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 
 // Writes bytes to a temporary file beside path (named path.XXXXXXXX.tmp),
-// flushes it and moves it over path in one step, keeping path's hidden and
-// system attributes. Answers ERROR_SUCCESS, or the system's error code of the
-// step that failed (ERROR_FILE_READ_ONLY for a read-only target); on failure
-// the target is as it was and the temporary file is gone.
+// flushes it and puts it in path's place, keeping what path was: its ACL,
+// creation time, attributes and other streams, as far as the file system
+// keeps them. Answers ERROR_SUCCESS, or the system's error code of the step
+// that failed (ERROR_FILE_READ_ONLY for a read-only target); on failure the
+// target is as it was and the temporary file is gone. A save killed part-way
+// leaves the old file or the new one, or, killed between the replacement's
+// two renames, the old one at path.XXXXXXXX.bak, which the next save or
+// RecoverFromInterruptedSaves puts back.
 DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes);
-
-// Removes the temporary files that a replacement of path killed part-way may
-// have left beside it. Nothing else is touched.
-void RemoveStaleTemporaryFiles(const std::wstring& path);
 
 } // namespace xml

@@ -2,6 +2,8 @@
 
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
+#include "xml/DtdRefusal.h"
+#include "xml/Outline.h"
 #include "xml/StringStream.h"
 #include "xml/WholeFile.h"
 
@@ -42,18 +44,20 @@ void ConfigureParsing(IXMLDOMDocument* doc)
     if (SUCCEEDED(doc->QueryInterface(IID_PPV_ARGS(&doc2))))
     {
         doc2->setProperty(xml::CBstr(L"ProhibitDTD").Get(), CVariant::Bool(true).Get());
-        doc2->setProperty(xml::CBstr(L"MaxElementDepth").Get(), CVariant::Long(256).Get());
+        doc2->setProperty(xml::CBstr(L"MaxElementDepth").Get(),
+                          CVariant::Long(kMaxElementDepth).Get());
     }
 }
 
-ComPtr<IXMLDOMDocument> CreateDocument()
+ComPtr<IXMLDOMDocument> CreateDocument(HRESULT& status)
 {
     ComPtr<IUnknown> unknown;
     ComPtr<IXMLDOMDocument> doc;
-    if (SUCCEEDED(::CoCreateInstance(xml::kClsidDomDocument, nullptr, CLSCTX_ALL,
-                                     IID_PPV_ARGS(&unknown))) &&
-        SUCCEEDED(::OleRun(unknown.Get())))
-        unknown.As(&doc);
+    status = ::CoCreateInstance(xml::kClsidDomDocument, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
+    if (SUCCEEDED(status))
+        status = ::OleRun(unknown.Get());
+    if (SUCCEEDED(status))
+        status = unknown.As(&doc);
     return doc;
 }
 
@@ -78,6 +82,69 @@ bool LoadStream(IXMLDOMDocument* doc, IStream* stream)
     return hr == S_OK && loaded == VARIANT_TRUE;
 }
 
+// The DOM's own account of why it refused the file.
+void ReadParseError(IXMLDOMDocument* doc, XmlLoadError& error, HRESULT& code)
+{
+    ComPtr<IXMLDOMParseError> parseError;
+    if (FAILED(doc->get_parseError(&parseError)) || !parseError)
+        return;
+    long value = 0;
+    if (SUCCEEDED(parseError->get_errorCode(&value)))
+        code = static_cast<HRESULT>(value);
+    xml::CBstr reason;
+    if (SUCCEEDED(parseError->get_reason(reason.Receive())))
+    {
+        std::wstring text(reason.View());
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+            text.pop_back();
+        error.reason = text::WideToUtf8(text);
+    }
+    if (SUCCEEDED(parseError->get_line(&value)) && value > 0)
+    {
+        error.line = static_cast<int>(value);
+        if (SUCCEEDED(parseError->get_linepos(&value)))
+            error.column = static_cast<int>(value);
+    }
+}
+
+// Why the DOM refused path. Some DOMs give no reason or position, and none
+// names every cause: the file is read once more by the SAX parser, which never
+// reads a DTD, to say where, and whether it was the DTD or the depth.
+XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
+{
+    XmlLoadError error;
+    error.failure = XmlLoadFailure::NotWellFormed;
+    HRESULT code = S_OK;
+    ReadParseError(doc, error, code);
+
+    std::vector<xml::OutlineElement> elements;
+    xml::ParseProblem problem;
+    const xml::OutlineResult outline = xml::ReadOutline(path, elements, problem);
+    const int levels = xml::DeepestLevel(elements) + 1;
+    if (outline == xml::OutlineResult::Unavailable)
+    {
+        if (xml::IsDtdRefusal(code, path))
+            error.failure = XmlLoadFailure::HasDtd;
+        return error;
+    }
+    if (problem.dtd)
+        error.failure = XmlLoadFailure::HasDtd;
+    else if (outline == xml::OutlineResult::Read ? levels > kMaxElementDepth
+                                                  : levels >= kMaxElementDepth)
+        error.failure = XmlLoadFailure::TooDeep; // or refused on the way down, at the limit
+    else if (outline == xml::OutlineResult::Refused && !problem.reason.empty() &&
+             (error.reason.empty() || error.line == 0))
+        error.reason = problem.reason;
+    if (error.line == 0)
+    {
+        error.line = problem.line;
+        error.column = problem.column;
+    }
+    if (error.failure != XmlLoadFailure::NotWellFormed)
+        error.reason.clear();
+    return error;
+}
+
 bool HasDoctype(IXMLDOMDocument* doc)
 {
     ComPtr<IXMLDOMDocumentType> doctype;
@@ -97,31 +164,66 @@ std::string Serialize(IXMLDOMDocument* doc, size_t expectedSize)
 
 } // namespace
 
-CXmlDocumentWrapper::CXmlDocumentWrapper() : m_pDoc(CreateDocument()) {}
+CXmlDocumentWrapper::CXmlDocumentWrapper() : m_pDoc(CreateDocument(m_hrCreate)) {}
 
 CXmlDocumentWrapper::~CXmlDocumentWrapper() = default;
 
-bool CXmlDocumentWrapper::Load(const std::string& path)
+bool CXmlDocumentWrapper::Load(const std::string& path, XmlLoadError* error)
 {
+    const XmlLoadError result = LoadFrom(FullPath(text::Utf8ToWide(path)));
+    if (error)
+        *error = result;
+    return result.failure == XmlLoadFailure::None;
+}
+
+XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
+{
+    // Whatever the DOM holds after a failed load must not be saved over the
+    // file that was loaded before.
+    m_strPath.clear();
+    XmlLoadError error;
     if (!m_pDoc)
-        return false;
-    const std::wstring full = FullPath(text::Utf8ToWide(path));
+    {
+        error.failure = XmlLoadFailure::NoParser;
+        error.status = m_hrCreate;
+        return error;
+    }
     xml::FileForm form;
     size_t size = 0;
-    if (!xml::ReadFileForm(full, form, size) || size == 0)
-        return false;
+    error.systemError = xml::ReadFileForm(full, form, size);
+    if (error.systemError != ERROR_SUCCESS)
+    {
+        error.failure = XmlLoadFailure::CannotRead;
+        return error;
+    }
+    if (size == 0)
+    {
+        error.failure = XmlLoadFailure::Empty;
+        return error;
+    }
     // The DOM reads the file through a stream of ours: given the path, it
     // would take '%xx' in a folder name for an escape and remember a URL.
     ComPtr<IStream> stream;
-    if (FAILED(::SHCreateStreamOnFileEx(full.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
-                                        FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream)))
-        return false;
-    if (!LoadStream(m_pDoc.Get(), stream.Get()) || HasDoctype(m_pDoc.Get()))
-        return false;
+    const HRESULT opened = ::SHCreateStreamOnFileEx(
+        full.c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream);
+    if (FAILED(opened))
+    {
+        error.failure = XmlLoadFailure::CannotRead;
+        error.systemError =
+            HRESULT_FACILITY(opened) == FACILITY_WIN32 ? HRESULT_CODE(opened) : ERROR_READ_FAULT;
+        return error;
+    }
+    if (!LoadStream(m_pDoc.Get(), stream.Get()))
+        return DiagnoseRefusal(m_pDoc.Get(), full);
+    if (HasDoctype(m_pDoc.Get()))
+    {
+        error.failure = XmlLoadFailure::HasDtd;
+        return error;
+    }
     m_strPath = full;
     m_form = form;
     m_nLoadedSize = size;
-    return true;
+    return error;
 }
 
 bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
@@ -166,11 +268,32 @@ XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
     return {false, xml::ReplaceFileWhole(target, bytes)};
 }
 
-bool CXmlDocumentWrapper::TryLoad(const std::string& path)
+bool CXmlDocumentWrapper::TryLoad(const std::string& path, XmlLoadError* error)
 {
     try
     {
-        return Load(path);
+        return Load(path, error);
+    }
+    catch (const _com_error& e)
+    {
+        if (error)
+        {
+            *error = XmlLoadError();
+            error->failure = XmlLoadFailure::ParserFailed;
+            error->status = e.Error();
+        }
+        return false;
+    }
+}
+
+bool CXmlDocumentWrapper::Reload()
+{
+    const std::wstring path = m_strPath;
+    if (path.empty())
+        return false;
+    try
+    {
+        return LoadFrom(path).failure == XmlLoadFailure::None;
     }
     catch (const _com_error&)
     {

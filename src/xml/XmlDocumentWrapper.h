@@ -11,6 +11,32 @@
 // A counted reference to a DOM node; null means no node.
 using XmlNodeRef = xml::ComPtr<IXMLDOMNode>;
 
+// Why a file did not load.
+enum class XmlLoadFailure
+{
+    None,
+    NoParser,      // no XML DOM could be made on this system: status says why
+    CannotRead,    // systemError says why
+    Empty,         // not a byte in it
+    NotWellFormed, // reason, line and column as far as the parser tells them
+    HasDtd,        // a document type declaration: never read, always refused
+    TooDeep,       // elements nested deeper than kMaxElementDepth
+    ParserFailed,  // the DOM failed on a file it should read: status says how
+};
+
+struct XmlLoadError
+{
+    XmlLoadFailure failure = XmlLoadFailure::None;
+    DWORD systemError = ERROR_SUCCESS; // CannotRead
+    HRESULT status = S_OK;             // NoParser, ParserFailed
+    std::string reason;                // NotWellFormed: the parser's words, may be empty
+    int line = 0;                      // 0: no position known
+    int column = 0;
+};
+
+// Deeper files are refused: the DOM would take a stack frame a level.
+constexpr int kMaxElementDepth = 256;
+
 // Why a save failed.
 struct XmlSaveError
 {
@@ -30,11 +56,11 @@ public:
     bool HasDocument() const { return m_pDoc != nullptr; }
 
     // True when the file was read and parsed. False when there is no document,
-    // the file cannot be read, it is not well-formed or it has a DOCTYPE (a
-    // DTD may define entities or name other files: neither file needs one);
-    // a failing DOM call raises _com_error. Loading never reads any other
-    // file or address.
-    bool Load(const std::string& path);
+    // the file cannot be read, it is not well-formed, nested too deep or has a
+    // DOCTYPE (a DTD may define entities or name other files: neither file
+    // needs one); error, when given, then says which. A failing DOM call
+    // raises _com_error. Loading never reads any other file or address.
+    bool Load(const std::string& path, XmlLoadError* error = nullptr);
 
     // Empty path: the file the document was loaded from. Serializes, gives
     // the bytes the loaded file's form, checks them against the serialization,
@@ -42,17 +68,25 @@ public:
     // in error when given, and leaves the file as it was; nothing is raised.
     bool Save(const std::string& path = "", XmlSaveError* error = nullptr);
 
+    // Loads the file the document was last loaded from once more: for a
+    // document whose changes could not be taken back. False when it does not
+    // load; the document then has no file to be saved to.
+    bool Reload();
+
     // The document element, or null.
     XmlNodeRef GetRootNode();
 
-    // Load, with a failing DOM call taken as a file that does not load: what
-    // every caller makes of it, since either way the file cannot be used.
-    bool TryLoad(const std::string& path);
+    // Load, with a failing DOM call taken as a file that does not load
+    // (ParserFailed): what every caller makes of it, since either way the
+    // file cannot be used.
+    bool TryLoad(const std::string& path, XmlLoadError* error = nullptr);
 
 private:
+    XmlLoadError LoadFrom(const std::wstring& full);
     XmlSaveError SaveTo(const std::wstring& target);
 
     xml::ComPtr<IXMLDOMDocument> m_pDoc;
+    HRESULT m_hrCreate = S_OK; // why there is no document, if there is none
     std::wstring m_strPath;   // full path of the loaded file
     xml::FileForm m_form;     // how that file was laid out, restored on save
     size_t m_nLoadedSize = 0; // its size: what a save will roughly write

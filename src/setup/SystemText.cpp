@@ -1,0 +1,28 @@
+#include "setup/SystemText.h"
+
+#include "text/Utf8.h"
+
+#include <cstdio>
+
+std::string SystemText(DWORD error)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", length);
+    ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text::WideToUtf8(text);
+}
+
+std::string StatusText(HRESULT status)
+{
+    if (HRESULT_FACILITY(status) == FACILITY_WIN32)
+        return SystemText(HRESULT_CODE(status));
+    std::string text = SystemText(static_cast<DWORD>(status));
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(status));
+    return text.empty() ? std::string("status ") + number : text + " (" + number + ")";
+}
