@@ -1,6 +1,9 @@
 // The program killed at moments spread over its save of a large settings
 // file: the file must always be the old one or the new one, byte for byte,
-// and the next start must leave no temporary file of ours behind.
+// and the next start must leave no temporary file of ours behind. A kill
+// between the two renames of the replacement leaves no file at the name, with
+// the old one beside it under its backup name: the next start must put that
+// back, byte for byte.
 #include "../common/LargeSettings.h"
 #include "SetupRunFixture.h"
 
@@ -70,7 +73,7 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     const std::string fresh = ReadFile("Zorvan.xml");
     ASSERT_NE(fresh, m_old);
 
-    int kills = 0, oldKept = 0, newComplete = 0, damaged = 0, missed = 0;
+    int kills = 0, oldKept = 0, newComplete = 0, restored = 0, damaged = 0, missed = 0;
     const auto until = Clock::now() + std::chrono::seconds(60);
     constexpr int kSpread = 16; // kill moments spread over 1.5 times the window
     for (int i = 0; Clock::now() < until && i < 400; ++i)
@@ -88,7 +91,17 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
         }
         m_app.reset(); // ends the program at once if it is still running
         ++kills;
-        const std::string now = ReadFile("Zorvan.xml");
+        std::string now;
+        if (!m_install.Read("Zorvan.xml", now))
+        {
+            Start();
+            m_app.reset();
+            if (m_install.Read("Zorvan.xml", now) && now == m_old)
+                ++restored;
+            else
+                ++damaged;
+            continue;
+        }
         if (now == m_old)
             ++oldKept;
         else if (now == fresh)
@@ -103,9 +116,10 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     EXPECT_FALSE(TemporaryFileExists());
 
     std::printf("kill test: save window %.1f ms; %d kills: %d old kept, %d new complete, "
-                "%d damaged; %d runs ended before their save was seen\n",
+                "%d old put back at the next start, %d damaged; %d runs ended before their "
+                "save was seen\n",
                 std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
-                newComplete, damaged, missed);
+                newComplete, restored, damaged, missed);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(kills, 0);
 }
