@@ -36,6 +36,21 @@ const char kBuiltInHeaderTitle[] = "Необходимые настройки д
 const char kBuiltInHeaderText[] =
     "Пожалуйста, введите данные, необходимые для корректной работы программы";
 
+// Each input is read out by the label and described by the hint shown beside
+// it. The template puts them after their fields, where screen readers do not
+// look for a field's label.
+struct InputLabel
+{
+    int input;
+    int label;
+    int hint; // 0: none
+};
+const InputLabel kInputLabels[] = {
+    {IDC_NICK, IDC_NICK_LABEL, IDC_NICK_HINT},
+    {IDC_IP, IDC_IP_LABEL, IDC_IP_HINT},
+    {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
+};
+
 } // namespace
 
 CtavikDlg::CtavikDlg()
@@ -113,6 +128,7 @@ BOOL CtavikDlg::OnInitDialog()
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    LabelInputs();
 
     const std::string address = EnumerateLocalAddresses(m_cmbIP);
     const int count = m_cmbIP.GetCount();
@@ -172,6 +188,15 @@ void CtavikDlg::ApplyBuiltInTexts()
     m_strHeaderText = kBuiltInHeaderText;
 }
 
+// The labels' texts are read whenever a screen reader asks, so whatever
+// relabels them later needs no step here.
+void CtavikDlg::LabelInputs()
+{
+    for (const InputLabel& row : kInputLabels)
+        m_inputLabels.Add(GetDlgItem(row.input), GetDlgItem(row.label),
+                          row.hint ? GetDlgItem(row.hint) : nullptr);
+}
+
 void CtavikDlg::FailToStart()
 {
     ShowError(kCannotOpenSettings, kCannotOpenSettingsCaption);
@@ -220,6 +245,7 @@ void CtavikDlg::OnBrowse()
     UpdateData(win::DataDirection::FromControls);
     // The picker starts in the installation folder, not at the current choice.
     CPathDialog picker;
+    picker.m_hPathBoxLabel = m_lblDownload.m_hWnd; // the box holds the download folder
     if (picker.DoModal() != 1)
         return;
     m_strDownloadDir = picker.GetSelectedPath() + "\\";

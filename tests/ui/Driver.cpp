@@ -1,5 +1,8 @@
 #include "Driver.h"
 
+#include <oleacc.h>
+#include <wrl/client.h>
+
 #include <vector>
 
 namespace driver
@@ -175,6 +178,76 @@ RECT ClientRectOf(HWND dialog, HWND item)
     ::GetWindowRect(item, &rc);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+namespace
+{
+std::wstring TakeBstr(BSTR text)
+{
+    std::wstring taken(text ? text : L"", text ? ::SysStringLen(text) : 0);
+    ::SysFreeString(text);
+    return taken;
+}
+} // namespace
+
+Spoken ReadAccessible(HWND hWnd)
+{
+    Spoken spoken;
+    Microsoft::WRL::ComPtr<IAccessible> object;
+    if (FAILED(::AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT),
+                                            __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(object.GetAddressOf()))) ||
+        !object)
+        return spoken;
+    spoken.answered = true;
+    VARIANT self{};
+    V_VT(&self) = VT_I4;
+    V_I4(&self) = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (SUCCEEDED(object->get_accName(self, &text)))
+        spoken.name = TakeBstr(text);
+    text = nullptr;
+    if (SUCCEEDED(object->get_accDescription(self, &text)))
+        spoken.description = TakeBstr(text);
+    return spoken;
+}
+
+Pixels Capture(HWND hWnd, const RECT& client)
+{
+    // Whatever the window still has to paint, it paints before this returns.
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Send(hWnd, WM_NULL, 0, 0);
+
+    Pixels pixels;
+    pixels.width = client.right - client.left;
+    pixels.height = client.bottom - client.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window = ::GetDC(hWnd);
+    HDC memory = ::CreateCompatibleDC(window);
+    HBITMAP bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap)
+    {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window, client.left, client.top,
+                 SRCCOPY);
+        ::GdiFlush();
+        const auto* quads = static_cast<const RGBQUAD*>(bits);
+        for (int i = 0; i < pixels.width * pixels.height; ++i)
+            pixels.colours.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(hWnd, window);
+    return pixels;
 }
 
 } // namespace driver
