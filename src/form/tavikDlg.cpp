@@ -104,6 +104,10 @@ bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
     case WM_MOUSEMOVE:
         OnMouseMove(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return false; // and the default processing
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        OnSystemColoursChanged();
+        return false;
     case WM_COMMAND:
         if (IsCommand(wp, IDOK, BN_CLICKED))
             OnNext();
@@ -260,7 +264,8 @@ void CtavikDlg::OnPaint()
     // The band grows with the dialog, which the screen's DPI sizes.
     const RECT frame = m_lblHeaderFrame.GetWindowRect();
     PaintHeaderBand(dc.Handle(), client.right - client.left,
-                    LayoutHeaderBand(frame.bottom - frame.top), m_strHeaderTitle, m_strHeaderText);
+                    LayoutHeaderBand(frame.bottom - frame.top), CurrentHeaderColours(),
+                    m_strHeaderTitle, m_strHeaderText);
 
     if (::IsIconic(m_hWnd))
     {
@@ -286,6 +291,13 @@ void CtavikDlg::OnMouseMove(UINT, POINT point)
     RECT rc = m_lblCredit.GetWindowRect();
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     m_lblCredit.EnableWindow(IsStrictlyInside(rc, point));
+}
+
+// A high-contrast theme switched on or off: the band changes colour, and the
+// controls repaint in the new system colours with it.
+void CtavikDlg::OnSystemColoursChanged()
+{
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CtavikDlg::OnCreditClicked()

@@ -27,6 +27,7 @@ protected:
     void OnNext();
     void OnBrowse();
     void OnCreditClicked();
+    void OnSystemColoursChanged();
 
 private:
     [[noreturn]] void FailToStart();
