@@ -1,7 +1,7 @@
 #include "win/AccessibleText.h"
 
 #include <cwchar>
-#include <new>
+#include <exception>
 
 namespace win
 {
@@ -95,7 +95,7 @@ LRESULT CAccessibleText::Renamed(LRESULT own, WPARAM wp) noexcept
     {
         answer = MakeNamedAccessible(standard, m_texts);
     }
-    catch (const std::bad_alloc&)
+    catch (const std::exception&)
     {
         // The unnamed object is still better than none.
     }

@@ -1,5 +1,6 @@
 #include "win/NamedAccessible.h"
 
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ HRESULT ReadOut(HWND from, BSTR* text) noexcept
     catch (const std::bad_alloc&)
     {
         return E_OUTOFMEMORY;
+    }
+    catch (const std::exception&)
+    {
+        return E_FAIL;
     }
 }
 
