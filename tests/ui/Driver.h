@@ -65,16 +65,6 @@ MessageBoxInfo ReadMessageBox(HWND box);
 void Answer(HWND box, int id);
 RECT ClientRectOf(HWND dialog, HWND item); // item's rectangle in dialog client coordinates
 
-// What a screen reader hears for a control: the name and description of its
-// client object, asked for through the platform as readers ask ("" for none).
-struct Spoken
-{
-    bool answered = false; // the window gave an accessible object
-    std::wstring name;
-    std::wstring description;
-};
-Spoken ReadAccessible(HWND hWnd);
-
 // The colours of a rectangle of a window's client area as the screen shows
 // them, once the window has painted what it had to.
 struct Pixels
