@@ -170,6 +170,8 @@ void CPathDialog::OnInitialized(HWND hWnd)
     // must never cut a path into another folder's name.
     ::SendMessageW(edit, EM_LIMITTEXT, MAX_PATH - 1, 0);
     ::SendMessageW(edit, WM_SETFONT, ::SendMessageW(hWnd, WM_GETFONT, 0, 0), TRUE);
+    if (m_hPathBoxLabel)
+        m_pathBoxName.Add(edit, m_hPathBoxLabel, nullptr);
     // Tab reaches the box before the tree, as its place on the screen suggests.
     if (status)
         ::SetWindowPos(edit, status, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "folder/PathChecks.h"
+#include "win/AccessibleText.h"
 #include "win/Wnd.h"
 
 #include <shlobj.h>
@@ -43,6 +44,9 @@ public:
 
     const char* m_pszCaption = nullptr;     // UTF-8; null keeps the picker's own
     const char* m_pszInitialPath = nullptr; // UTF-8; null: the current directory
+    // A window whose text says what the path is for: screen readers call the
+    // path box by it. Null leaves the name the platform derives.
+    HWND m_hPathBoxLabel = nullptr;
 
 private:
     friend class CPathDialogSub;
@@ -59,4 +63,5 @@ private:
     HWND m_hOwnerWnd = nullptr;
     bool m_bAccepted = false;
     CPathDialogSub m_wndSub;
+    win::CAccessibleLabels m_pathBoxName;
 };

@@ -37,6 +37,21 @@ const char kBuiltInHeaderTitle[] = "Необходимые настройки д
 const char kBuiltInHeaderText[] =
     "Пожалуйста, введите данные, необходимые для корректной работы программы";
 
+// Each input is read out by the label and described by the hint shown beside
+// it. The template puts them after their fields, where screen readers do not
+// look for a field's label.
+struct InputLabel
+{
+    int input;
+    int label;
+    int hint; // 0: none
+};
+const InputLabel kInputLabels[] = {
+    {IDC_NICK, IDC_NICK_LABEL, IDC_NICK_HINT},
+    {IDC_IP, IDC_IP_LABEL, IDC_IP_HINT},
+    {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
+};
+
 } // namespace
 
 CtavikDlg::CtavikDlg()
@@ -93,6 +108,10 @@ bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wp));
         return false; // and the default: the window takes the suggested size
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        OnSystemColoursChanged();
+        return false;
     case WM_COMMAND:
         if (IsCommand(wp, IDOK, BN_CLICKED))
             OnNext();
@@ -118,6 +137,7 @@ BOOL CtavikDlg::OnInitDialog()
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    LabelInputs();
 
     const std::string address = EnumerateLocalAddresses(m_cmbIP);
     const int count = m_cmbIP.GetCount();
@@ -178,6 +198,15 @@ void CtavikDlg::ApplyBuiltInTexts()
     m_strHeaderText = kBuiltInHeaderText;
 }
 
+// The labels' texts are read whenever a screen reader asks, so whatever
+// relabels them later needs no step here.
+void CtavikDlg::LabelInputs()
+{
+    for (const InputLabel& row : kInputLabels)
+        m_inputLabels.Add(GetDlgItem(row.input), GetDlgItem(row.label),
+                          row.hint ? GetDlgItem(row.hint) : nullptr);
+}
+
 void CtavikDlg::FailToStart()
 {
     ShowError(kCannotOpenSettings, kCannotOpenSettingsCaption);
@@ -233,6 +262,7 @@ void CtavikDlg::OnBrowse()
     UpdateData(win::DataDirection::FromControls);
     // The picker starts in the installation folder, not at the current choice.
     CPathDialog picker;
+    picker.m_hPathBoxLabel = m_lblDownload.m_hWnd; // the box holds the download folder
     if (picker.DoModal() != 1)
         return;
     m_strDownloadDir = picker.GetSelectedPath() + "\\";
@@ -248,6 +278,7 @@ void CtavikDlg::OnPaint()
     const RECT frame = m_lblHeaderFrame.GetWindowRect();
     PaintHeaderBand(dc.Handle(), client.right - client.left,
                     LayoutHeaderBand(HeaderFrameHeight(frame.bottom - frame.top, m_nDpi)),
+                    CurrentHeaderColours(),
                     m_strHeaderTitle, m_strHeaderText);
 
     if (::IsIconic(m_hWnd))
@@ -282,6 +313,13 @@ void CtavikDlg::OnMouseMove(UINT, POINT point)
     RECT rc = m_lblCredit.GetWindowRect();
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
     m_lblCredit.EnableWindow(IsStrictlyInside(rc, point));
+}
+
+// A high-contrast theme switched on or off: the band changes colour, and the
+// controls repaint in the new system colours with it.
+void CtavikDlg::OnSystemColoursChanged()
+{
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CtavikDlg::OnCreditClicked()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "setup/MessageTexts.h"
+#include "win/AccessibleText.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
 #include "xml/XmlDocumentWrapper.h"
@@ -26,11 +27,13 @@ protected:
     void OnNext();
     void OnBrowse();
     void OnCreditClicked();
+    void OnSystemColoursChanged();
 
 private:
     void OnDpiChanged(UINT dpi);
     [[noreturn]] void FailToStart();
     void ApplyBuiltInTexts();
+    void LabelInputs();
     bool Commit();
     void ShowError(const std::string& text, const std::string& caption);
 
@@ -64,7 +67,8 @@ public:
     win::CStatic m_lblHeaderFrame;
     std::string m_strIP;
     win::CComboBox m_cmbIP;
-    MessageTexts m_messages; // the package's wording, or the built-in one
+    MessageTexts m_messages;              // the package's wording, or the built-in one
+    win::CAccessibleLabels m_inputLabels; // what screen readers call the inputs
 
 private:
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for

@@ -18,12 +18,25 @@ void DrawLine(HDC dc, int x, int y, const std::string& line)
 }
 } // namespace
 
-void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout, const std::string& title,
+HeaderColours CurrentHeaderColours()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    const bool high = ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                      (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    return ChooseHeaderColours(high, ::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOWTEXT));
+}
+
+void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout,
+                     const HeaderColours& colours, const std::string& title,
                      const std::string& text)
 {
-    win::CBrush white(::CreateSolidBrush(RGB(255, 255, 255)));
-    ::SetBkColor(dc, RGB(255, 255, 255));
-    win::CSelection brush(dc, white.get());
+    win::CBrush fill(::CreateSolidBrush(colours.back));
+    win::GdiObject<HPEN> outline(::CreatePen(PS_SOLID, 0, colours.text));
+    ::SetBkColor(dc, colours.back);
+    ::SetTextColor(dc, colours.text);
+    win::CSelection brush(dc, fill.get());
+    win::CSelection pen(dc, outline.get());
     // One pixel wider than the client area, so the outline's right edge does not show.
     ::Rectangle(dc, 0, 0, clientWidth + 1, layout.bandHeight);
 

@@ -1,6 +1,8 @@
-// The white band across the top of the setup window with its two lines.
+// The band across the top of the setup window with its two lines: white, or
+// in the user's colours under a high-contrast theme.
 #pragma once
 
+#include "ui/HeaderColours.h"
 #include "ui/HeaderLayout.h"
 #include "win/Gdi.h"
 
@@ -10,6 +12,10 @@
 // stays empty.
 void CreateHeaderFont(win::CFont& font, int height, int weight);
 
+// The band's colours as the system asks for them now.
+HeaderColours CurrentHeaderColours();
+
 // Paints the band over the client width and the two lines into dc.
-void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout, const std::string& title,
+void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout,
+                     const HeaderColours& colours, const std::string& title,
                      const std::string& text);

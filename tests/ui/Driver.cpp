@@ -177,4 +177,42 @@ RECT ClientRectOf(HWND dialog, HWND item)
     return rc;
 }
 
+Pixels Capture(HWND hWnd, const RECT& client)
+{
+    // Whatever the window still has to paint, it paints before this returns.
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Send(hWnd, WM_NULL, 0, 0);
+
+    Pixels pixels;
+    pixels.width = client.right - client.left;
+    pixels.height = client.bottom - client.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window = ::GetDC(hWnd);
+    HDC memory = ::CreateCompatibleDC(window);
+    HBITMAP bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap)
+    {
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window, client.left, client.top,
+                 SRCCOPY);
+        ::GdiFlush();
+        const auto* quads = static_cast<const RGBQUAD*>(bits);
+        for (int i = 0; i < pixels.width * pixels.height; ++i)
+            pixels.colours.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(hWnd, window);
+    return pixels;
+}
+
 } // namespace driver

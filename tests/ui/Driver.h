@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace driver
 {
@@ -63,5 +64,21 @@ struct MessageBoxInfo
 MessageBoxInfo ReadMessageBox(HWND box);
 void Answer(HWND box, int id);
 RECT ClientRectOf(HWND dialog, HWND item); // item's rectangle in dialog client coordinates
+
+// The colours of a rectangle of a window's client area as the screen shows
+// them, once the window has painted what it had to.
+struct Pixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> colours; // row by row
+
+    COLORREF At(int x, int y) const { return colours[static_cast<size_t>(y * width + x)]; }
+    bool operator==(const Pixels& other) const
+    {
+        return width == other.width && height == other.height && colours == other.colours;
+    }
+};
+Pixels Capture(HWND hWnd, const RECT& client);
 
 } // namespace driver
