@@ -17,9 +17,9 @@ bool IsInvalidAtTopLevel(HRESULT code)
     return code == static_cast<HRESULT>(0xC00CE556) || (code & 0xFFFF) == 0xE52D;
 }
 
-// The declaration comes before the root element, so the head of the file
-// holds it: in a single-byte or UTF-8 form or in either UTF-16 order.
-bool HeadMentionsDoctype(const std::wstring& path)
+} // namespace
+
+bool DeclaresDoctype(const std::wstring& path)
 {
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -44,13 +44,11 @@ bool HeadMentionsDoctype(const std::wstring& path)
            head.find(big) != std::string::npos;
 }
 
-} // namespace
-
 bool IsDtdRefusal(HRESULT code, const std::wstring& path)
 {
     if (NamesTheDtd(code))
         return true;
-    return IsInvalidAtTopLevel(code) && HeadMentionsDoctype(path);
+    return IsInvalidAtTopLevel(code) && DeclaresDoctype(path);
 }
 
 } // namespace xml

@@ -13,4 +13,9 @@ namespace xml
 // refusal of path's document type declaration.
 bool IsDtdRefusal(HRESULT code, const std::wstring& path);
 
+// Whether path's bytes hold a document type declaration, where one must be:
+// before the root, in the head of the file, in any of the encodings a
+// parser reads without being told.
+bool DeclaresDoctype(const std::wstring& path);
+
 } // namespace xml

@@ -123,11 +123,12 @@ XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
     const int levels = xml::DeepestLevel(elements) + 1;
     if (outline == xml::OutlineResult::Unavailable)
     {
-        if (xml::IsDtdRefusal(code, path))
+        if (xml::IsDtdRefusal(code, path) || xml::DeclaresDoctype(path))
             error.failure = XmlLoadFailure::HasDtd;
         return error;
     }
-    if (problem.dtd)
+    // A file with a DTD is refused for that, whatever else is wrong with it.
+    if (problem.dtd || xml::DeclaresDoctype(path))
         error.failure = XmlLoadFailure::HasDtd;
     else if (outline == xml::OutlineResult::Read ? levels > kMaxElementDepth
                                                   : levels >= kMaxElementDepth)

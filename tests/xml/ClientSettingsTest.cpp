@@ -214,6 +214,51 @@ TEST_F(Commit, NoSettingsChangesNothing)
     EXPECT_EQ(FileCount(), 1);
 }
 
+// A change the DOM will not take back: the node it inserted is taken out
+// behind the transaction's back, so that undoing the insertion fails.
+XmlNodeRef InsertBeyondUndo(CXmlDocumentWrapper& doc, CXmlTransaction& changes)
+{
+    CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+    XmlNodeRef inserted = changes.InsertChild(root, 0, "Share");
+    XmlNodeRef removed;
+    root.Get()->removeChild(inserted.Get(), &removed);
+    return inserted;
+}
+
+using Restore = Commit;
+
+TEST_F(Restore, ReadsTheFileAgainWhereTheDomWillNotUndo)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    CXmlTransaction changes;
+    InsertBeyondUndo(doc, changes);
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        changes.SetText(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE), "changed");
+    }
+    ASSERT_TRUE(RestoreLoadedDocument(doc, changes));
+    // The document is the file again: saved, it is the file byte for byte,
+    // and a commit from here writes what a first one would.
+    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
+    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
+}
+
+TEST_F(Restore, WithoutTheFileTheDocumentIsLostAndNeverSaved)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, kSettings, "Zorvan.xml");
+    CXmlTransaction changes;
+    InsertBeyondUndo(doc, changes);
+    ASSERT_TRUE(::DeleteFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str()));
+    EXPECT_FALSE(RestoreLoadedDocument(doc, changes));
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(FileCount(), 0);
+}
+
 } // namespace
 
 #include "setup/CommitMessages.h"
@@ -281,6 +326,18 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"BadFolder", Status(CommitBadValue, FieldDownloadDir),
                                 "«папка для загрузок»", true, "Недопустимый символ"}),
     [](const auto& info) { return info.param.name; });
+
+// Once the document could not be restored, nothing but starting again helps.
+TEST(CommitFailureMessage, LostDocumentAsksForANewStartNotARetry)
+{
+    CommitResult result = NotSaved(ERROR_SHARING_VIOLATION);
+    result.documentLost = true;
+    const MessageText message = DescribeCommitFailure(result, "C:\\Z\\Zorvan.xml");
+    EXPECT_NE(message.text.find("запустите её снова"), std::string::npos) << message.text;
+    EXPECT_NE(message.text.find("C:\\Z\\Zorvan.xml"), std::string::npos);
+    EXPECT_EQ(message.text.find("нажмите кнопку ещё раз"), std::string::npos) << message.text;
+    EXPECT_EQ(message.text, DescribeLostDocument("C:\\Z\\Zorvan.xml").text);
+}
 
 TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
 {

@@ -1,0 +1,99 @@
+// A file that does not load says why: the cause as found, not guessed.
+#include "XmlFixture.h"
+
+namespace
+{
+
+std::string Nested(int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += "<a>";
+    for (int i = 0; i < levels; ++i)
+        text += "</a>";
+    return text;
+}
+
+std::string EntityBomb()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+    {
+        text += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            text += "&a" + std::to_string(i - 1) + ";";
+        text += "\">";
+    }
+    return text + "]><r>&a9;</r>";
+}
+
+struct LoadCase
+{
+    const char* name;
+    const char* file; // null: no file
+    std::string bytes;
+    XmlLoadFailure expected;
+    bool positioned; // the parser must say where
+};
+
+class LoadFailure : public XmlFolderTest, public testing::WithParamInterface<LoadCase>
+{
+};
+
+TEST_P(LoadFailure, SaysWhy)
+{
+    const LoadCase& c = GetParam();
+    if (c.file)
+        WriteBytes(c.file, c.bytes);
+    CXmlDocumentWrapper doc;
+    XmlLoadError error;
+    EXPECT_EQ(doc.TryLoad(PathOf("doc.xml"), &error), c.expected == XmlLoadFailure::None);
+    EXPECT_EQ(error.failure, c.expected) << error.reason;
+    if (c.positioned)
+    {
+        EXPECT_GT(error.line, 0);
+        EXPECT_GT(error.column, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadFailure,
+    testing::Values(
+        LoadCase{"Missing", nullptr, "", XmlLoadFailure::CannotRead, false},
+        LoadCase{"Empty", "doc.xml", "", XmlLoadFailure::Empty, false},
+        LoadCase{"NotWellFormed", "doc.xml", "<Zorvan>\n<Settings>\n</Zorvan>\n",
+                 XmlLoadFailure::NotWellFormed, true},
+        LoadCase{"Dtd", "doc.xml", "<!DOCTYPE Zorvan>\n<Zorvan/>", XmlLoadFailure::HasDtd, false},
+        LoadCase{"EntityBomb", "doc.xml", EntityBomb(), XmlLoadFailure::HasDtd, false},
+        LoadCase{"ExternalEntity", "doc.xml",
+                 "<!DOCTYPE r [<!ENTITY x SYSTEM \"doc.xml\">]><r>&x;</r>",
+                 XmlLoadFailure::HasDtd, false},
+        LoadCase{"TooDeep", "doc.xml", Nested(kMaxElementDepth + 44), XmlLoadFailure::TooDeep,
+                 false},
+        LoadCase{"DeepestAllowed", "doc.xml", Nested(kMaxElementDepth), XmlLoadFailure::None,
+                 false}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST_F(XmlFolderTest, MissingFileIsTheSystemsCause)
+{
+    CXmlDocumentWrapper doc;
+    XmlLoadError error;
+    EXPECT_FALSE(doc.Load(PathOf("missing.xml"), &error));
+    EXPECT_EQ(error.failure, XmlLoadFailure::CannotRead);
+    EXPECT_EQ(error.systemError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// What the DOM holds after a failed load is not the file loaded before: a
+// save must not write it there.
+TEST_F(XmlFolderTest, FailedLoadIsNotSavedOverTheFileLoadedBefore)
+{
+    const std::string original = "<Zorvan><Settings/></Zorvan>";
+    CXmlDocumentWrapper doc;
+    LoadText(doc, original, "Zorvan.xml");
+    WriteBytes("broken.xml", "<Zorvan><Settings></Zorvan>");
+    ASSERT_FALSE(doc.TryLoad(PathOf("broken.xml")));
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), original);
+}
+
+} // namespace
