@@ -18,6 +18,17 @@ const char kFullInterface[] =
     "<NickFiled>n</NickFiled><IPHelp>i</IPHelp><IPFiled>i</IPFiled><NickHelp>n</NickHelp>"
     "<DownloadPath>d</DownloadPath>";
 
+// Three hundred elements, each inside the last.
+const std::string kTooDeep = []
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "<a>";
+    for (int i = 0; i < 300; ++i)
+        text += "</a>";
+    return text;
+}();
+
 std::string Setup(const std::string& interfaceExtra, const std::string& rest = "")
 {
     return "<tavik>\n<Interface>" + std::string(kFullInterface) + interfaceExtra +
@@ -117,6 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "<!DOCTYPE tavik><tavik/>",
                   2,
                   {"tavik.xml: error: it has a DTD"}},
+        CheckCase{"SetupFileWithAnExternalEntity",
+                  kSettings,
+                  "<!DOCTYPE tavik [<!ENTITY z SYSTEM \"Zorvan.xml\">]><tavik>&z;</tavik>",
+                  2,
+                  {"tavik.xml: error: it has a DTD"}},
+        CheckCase{"SettingsFileNestedTooDeep",
+                  kTooDeep.c_str(),
+                  Setup(""),
+                  2,
+                  {"Zorvan.xml: error: its elements are nested deeper than 256 levels"}},
         CheckCase{"MisspeltElements",
                   kSettings,
                   "<tavik>\n<Interface>\n<caption>c</caption>\n<Browse>b</Browse>\n"
@@ -179,6 +200,34 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"warning: DefDownloads 'downloads\\' is not a folder the folder picker"}}),
     [](const auto& info) { return info.param.name; });
+
+// An entity bomb in a package's tavik.xml is refused for its DTD, and its
+// entities are never expanded: the check stays as small as for any file.
+TEST(CheckEntityBomb, IsReportedAsADtdAndStaysSmall)
+{
+    CTempFolder install("EntityBomb");
+    ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE tavik [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+    {
+        bomb += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            bomb += "&a" + std::to_string(i - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]>\n<tavik><Interface><Caption>&a9;</Caption></Interface></tavik>\n";
+    ASSERT_TRUE(install.Write("tavik.xml", bomb));
+    const ConsoleRun run = RunConsole(TavikCliPath(), L"check", text::Utf8ToWide(install.Path()));
+    EXPECT_EQ(run.exitCode, 2u) << run.out;
+    EXPECT_EQ(run.out.rfind("tavik.xml:", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" error: it has a DTD"), std::string::npos) << run.out;
+    // A billion expanded "lol"s would take gigabytes. (Wine tells no peak of
+    // a process that has ended; Windows does.)
+    if (run.peakMemory > 0)
+    {
+        EXPECT_LT(run.peakMemory, 200u * 1024 * 1024);
+    }
+}
 
 // The shipped examples: English and Russian clean, the broken one with its findings.
 struct ExampleCase

@@ -3,6 +3,7 @@
 #include "xml/WholeFile.h"
 
 #include <windows.h>
+#include <psapi.h>
 
 namespace
 {
@@ -41,6 +42,9 @@ ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
     {
         if (::WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
             ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
+        PROCESS_MEMORY_COUNTERS counters{};
+        if (::K32GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters))
+            run.peakMemory = counters.PeakWorkingSetSize;
         else
             ::TerminateProcess(pi.hProcess, 99);
         ::CloseHandle(pi.hThread);

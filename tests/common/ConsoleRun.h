@@ -8,6 +8,7 @@ struct ConsoleRun
     unsigned long exitCode = 0xFFFFFFFF; // that value also when it did not start or end
     std::string out;                     // standard output, bytes
     std::string err;                     // standard error, bytes
+    size_t peakMemory = 0;               // its largest working set; 0: not known
 };
 
 // commandLine: the arguments after the program's name, quoted as needed.
