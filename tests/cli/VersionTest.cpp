@@ -94,21 +94,17 @@ TEST_P(VersionResource, NamesTheProgramWithTheNumberOfTheSources)
         const wchar_t* key;
         std::wstring value; // empty: any text but none
     } strings[] = {
-        {L"CompanyName", L""},
-        {L"FileDescription", c.description},
-        {L"FileVersion", version},
-        {L"InternalName", c.file},
-        {L"LegalCopyright", L""},
-        {L"OriginalFilename", c.file},
-        {L"ProductName", L"tavik"},
-        {L"ProductVersion", version},
+        {L"CompanyName", L""},      {L"FileDescription", c.description},
+        {L"FileVersion", version},  {L"InternalName", c.file},
+        {L"LegalCopyright", L""},   {L"OriginalFilename", c.file},
+        {L"ProductName", L"tavik"}, {L"ProductVersion", version},
     };
     for (const auto& s : strings)
     {
         wchar_t* value = nullptr;
         const std::wstring key = std::wstring(L"\\StringFileInfo\\040904e4\\") + s.key;
-        ASSERT_TRUE(::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value),
-                                     &length))
+        ASSERT_TRUE(
+            ::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
             << text::WideToUtf8(s.key);
         const std::wstring text = value;
         if (s.value.empty())
@@ -123,10 +119,10 @@ TEST_P(VersionResource, NamesTheProgramWithTheNumberOfTheSources)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, VersionResource,
-    testing::Values(ProgramCase{L"tavik.exe", L"Zorvan client settings"},
-                    ProgramCase{L"tavikcli.exe", L"Zorvan client settings, console companion"}),
-    [](const auto& info) { return info.index == 0 ? "tavik" : "tavikcli"; });
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResource,
+                         testing::Values(ProgramCase{L"tavik.exe", L"Zorvan client settings"},
+                                         ProgramCase{L"tavikcli.exe",
+                                                     L"Zorvan client settings, console companion"}),
+                         [](const auto& info) { return info.index == 0 ? "tavik" : "tavikcli"; });
 
 } // namespace
