@@ -5,6 +5,8 @@
 #include "platform/SystemLibraries.h"
 #include "text/Utf8.h"
 
+#include "ProgramVersion.h"
+
 #include <windows.h>
 #include <objbase.h>
 
@@ -18,6 +20,7 @@ const char kUsage[] =
     "usage: tavikcli check [FOLDER]\n"
     "       tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
     "                      [--share|--no-share] [--language=ru|en] [--dry-run]\n"
+    "       tavikcli --version\n"
     "\n"
     "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"
     "window would write, checked as the window checks it; FOLDER\\tavik.xml, when\n"
@@ -51,6 +54,11 @@ int wmain(int argc, wchar_t** argv)
     {
         cli::Print(kUsage);
         return arguments.empty() ? cli::ApplyRefused : cli::ApplyWritten;
+    }
+    if (arguments[0] == "--version")
+    {
+        cli::Print("tavikcli " TAVIK_VERSION_STRING "\n");
+        return cli::ApplyWritten;
     }
     if (arguments[0] == "check")
     {

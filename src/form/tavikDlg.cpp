@@ -17,12 +17,15 @@
 #include "win/WinApp.h"
 #include "xml/SaveFiles.h"
 
+#include "ProgramVersion.h"
+
 #include <windowsx.h>
 
 namespace
 {
 
-const char kCredit[] = "by Tavik Team, rev. 31, tavik.example.org";
+// The revision mark is the version, in the short form the label has room for.
+const char kCredit[] = "by Tavik Team, v" TAVIK_VERSION_STRING ", tavik.example.org";
 const char kAboutProgrammer[] = "Programming: Lev Tavrin (tavik)";
 const char kAboutBugReports[] = "Bugs and wishes: bugs@tavik.example.org";
 const char kAboutRights[] = "(c) 2026 Tavik Team. All rights reserved.";

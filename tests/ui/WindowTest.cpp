@@ -1,6 +1,7 @@
 #include "SetupRunFixture.h"
 
 #include "resource.h"
+#include "text/Utf8.h"
 
 #include <vector>
 
@@ -40,6 +41,12 @@ TEST_F(SetupWindow, LayoutAsTheTemplateGivesIt)
     EXPECT_EQ(::GetWindowLongW(::GetDlgItem(m_dlg, IDC_IP), GWL_STYLE) & (CBS_SORT | 3),
               static_cast<LONG>(CBS_DROPDOWN));
     EXPECT_TRUE(::GetWindowLongW(::GetDlgItem(m_dlg, IDC_CREDIT), GWL_STYLE) & SS_NOTIFY);
+    // The revision mark is the number in the file VERSION.
+    std::string version = ReadSourceFile("VERSION");
+    version.erase(version.find_last_not_of(" \r\n") + 1);
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(driver::ItemText(m_dlg, IDC_CREDIT),
+              text::Utf8ToWide("by Tavik Team, v" + version + ", tavik.example.org"));
 
     // Unowned and without a position of its own: centred on the screen.
     RECT window{}, screen{};
