@@ -177,13 +177,10 @@ RECT ClientRectOf(HWND dialog, HWND item)
     return rc;
 }
 
-Pixels Capture(HWND hWnd, const RECT& client)
+namespace
 {
-    // Whatever the window still has to paint, it paints before this returns.
-    ::RedrawWindow(hWnd, nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Send(hWnd, WM_NULL, 0, 0);
-
+Pixels ReadScreen(HWND hWnd, const RECT& client)
+{
     Pixels pixels;
     pixels.width = client.right - client.left;
     pixels.height = client.bottom - client.top;
@@ -212,6 +209,32 @@ Pixels Capture(HWND hWnd, const RECT& client)
     }
     ::DeleteDC(memory);
     ::ReleaseDC(hWnd, window);
+    return pixels;
+}
+} // namespace
+
+Pixels Capture(HWND hWnd, const RECT& client)
+{
+    // A window of another process erases itself when it paints: erased from
+    // here, its background may land after its painting.
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(hWnd, &owner);
+    const UINT erase = owner == ::GetCurrentProcessId() ? RDW_ERASE : 0;
+    ::RedrawWindow(hWnd, nullptr, nullptr,
+                   RDW_INVALIDATE | erase | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Send(hWnd, WM_NULL, 0, 0);
+    // A window of another process paints when its queue is otherwise empty,
+    // which may be after the message above: read until two reads a tenth of
+    // a second apart agree.
+    Pixels pixels = ReadScreen(hWnd, client);
+    for (int i = 0; i < 50; ++i)
+    {
+        ::Sleep(100);
+        Pixels again = ReadScreen(hWnd, client);
+        if (again == pixels)
+            break;
+        pixels = std::move(again);
+    }
     return pixels;
 }
 
