@@ -134,7 +134,7 @@ public:
         : m_kind(kind), m_temp(tag),
           m_folder(text::Utf8ToWide(m_temp.Path()) + L"\\Программы Zorvan")
     {
-        Uninstall();
+        RemoveEarlierPackages();
     }
     ~CInstallation() { Uninstall(); }
     CInstallation(const CInstallation&) = delete;
@@ -153,17 +153,31 @@ public:
     {
         if (m_kind == Kind::Nsis)
         {
-            if (Has(L"uninstall.exe")) // _?= : runs in place, and waits
-                RunInstaller(QuoteArgument(m_folder + L"\\uninstall.exe") + L" /S _?=" + m_folder);
+            if (!Has(L"uninstall.exe"))
+                return;
+            // It starts a copy of itself from the temporary folder and ends.
+            RunInstaller(QuoteArgument(m_folder + L"\\uninstall.exe") + L" /S");
+            for (int i = 0; i < 300 && Has(L"uninstall.exe"); ++i)
+                ::Sleep(50);
             return;
         }
-        // Also what an earlier run of the tests may have left: a package of the
-        // same build would be taken as installed and do nothing.
-        for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
-            RunInstaller(L"msiexec /x " + product + L" /qn INSTALLFOLDER=\"" + m_folder + L"\\\"");
+        RunInstaller(L"msiexec /x \"" + InstallerPath(Kind::Msi) + L"\" /qn" + FolderProperty());
     }
 
 private:
+    // Wine's msiexec removes the files from the folder given again (else
+    // from the default one), not from the one the package went into.
+    std::wstring FolderProperty() const { return L" INSTALLFOLDER=\"" + m_folder + L"\\\""; }
+
+    // What an earlier run may have left installed: a package of the same
+    // build would be taken as installed, and do nothing.
+    void RemoveEarlierPackages() const
+    {
+        if (m_kind == Kind::Msi)
+            for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
+                RunInstaller(L"msiexec /x " + product + L" /qn");
+    }
+
     Kind m_kind;
     CTempFolder m_temp;
     std::wstring m_folder;
@@ -191,6 +205,16 @@ struct SilentCase
     unsigned long applyExit; // 0: written; else apply's refusal, the setup's exit code
     const char* logText;     // in the setup's log when refused
 };
+
+void PrintTo(Kind kind, std::ostream* os)
+{
+    *os << (kind == Kind::Nsis ? "NSIS" : "MSI");
+}
+
+void PrintTo(const SilentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SilentInstall : public testing::TestWithParam<std::tuple<Kind, SilentCase>>
 {
@@ -242,12 +266,19 @@ const SilentCase kSilentCases[] = {
     {"EveryValue", {L"Bob the Builder", L"10.1.2.3", L"D:\\My Downloads\\", L"1", L"en"}, 0, ""},
     {"NickAloneTheRestApplysDefaults", {L"Bob", nullptr, nullptr, nullptr, nullptr}, 0, ""},
     {"BackslashesAtTheEnd", {L"R2\\D2\\", nullptr, L"E:\\Загрузки\\", L"0", L"ru"}, 0, ""},
+    {"NothingExpandedOnTheWay",
+     {L"a[ProductName]b%TEMP%c$INSTDIR", nullptr, nullptr, nullptr, nullptr},
+     0,
+     ""},
     {"CyrillicNickRefused",
      {L"Боб", nullptr, nullptr, nullptr, nullptr},
      2,
      "The Zorvan protocol cannot carry Cyrillic letters"},
     {"NoNickRefused", {nullptr, nullptr, nullptr, nullptr, nullptr}, 2, "Enter another nick."},
-    {"ShareNeitherZeroNorOneRefused", {L"Bob", nullptr, nullptr, L"yes", nullptr}, 2, "yes"},
+    {"ShareNeitherZeroNorOneRefused",
+     {L"Bob", nullptr, nullptr, L"yes", nullptr},
+     2,
+     "/SHARE takes 0 or 1, not 'yes'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installers, SilentInstall,
@@ -271,6 +302,25 @@ TEST(NsisSilent, StopsWhenItCannotUseTheFolderGiven)
                                           L"\" /S /NICK=Bob /LOG=\"" + log + L"\" /D=Zorvan");
     EXPECT_EQ(run.exitCode, 4u);
     EXPECT_NE(ReadLog(log).find("'Zorvan' cannot be used"), std::string::npos) << ReadLog(log);
+}
+
+TEST(NsisSilent, FailsWhenAFileCannotBeInstalled)
+{
+    if (!Built(Kind::Nsis))
+        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    CInstallation installation(Kind::Nsis, "NsisFileHeld");
+    ::CreateDirectoryW(installation.Folder().c_str(), nullptr);
+    HANDLE held = ::CreateFileW((installation.Folder() + L"\\tavik.exe").c_str(), GENERIC_WRITE, 0,
+                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const InstallerRun run =
+        RunInstaller(SilentCommand(Kind::Nsis, {L"Bob", nullptr, nullptr, nullptr, nullptr},
+                                   installation.Folder(), installation.Log()));
+    ::CloseHandle(held);
+    EXPECT_EQ(run.exitCode, 4u);
+    const std::string log = ReadLog(installation.Log());
+    EXPECT_NE(log.find("could not be installed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Running: tavikcli.exe"), std::string::npos) << log;
 }
 
 // The visible top-level dialog of process pid with a button 1 (NSIS's Install
@@ -326,7 +376,9 @@ TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
     // in the installation folder.
     HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
     ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
-    EXPECT_FALSE(setup.WaitForExit(500)) << "the setup did not wait for tavik.exe";
+    ::Sleep(500);
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDOK)))
+        << "the setup has finished without waiting for tavik.exe";
     ASSERT_TRUE(CloseTavikWindow(tavik));
 
     ASSERT_TRUE(ClickWhenEnabled(window)); // Close

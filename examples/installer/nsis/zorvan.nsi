@@ -13,13 +13,14 @@
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
 ;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
 ;
-; A value left out, or empty, is what apply takes by default. Quote a value that
-; holds " /" as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
+; A value left out, or empty, is what apply takes by default. Quote a value with
+; spaces as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
 ; Exit codes: 0 installed and set up; 1, 2, 3 as tavikcli apply (Zorvan.xml
-; cannot be loaded; a value refused; Zorvan.xml could not be written, and is left
-; as installed); 4 the files could not be installed or apply could not be run.
-; Silent, every step and apply's own words go into the log, by default
-; %TEMP%\zorvan-setup.log.
+; cannot be loaded; a value refused, /SHARE or /LANGUAGE included; Zorvan.xml
+; could not be written), the files installed and Zorvan.xml left as shipped;
+; 4 the files could not be installed, tavikcli.exe could not be started, or the
+; folder of /D= cannot be used. Silent, every step and apply's own words go into
+; the log (UTF-16), by default %TEMP%\zorvan-setup.log.
 
 !ifndef PAYLOAD
   !error "define PAYLOAD, the folder of the files to install"
@@ -52,6 +53,8 @@ RequestExecutionLevel admin
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 ShowInstDetails show
+; A file that cannot be written fails the setup; a silent one would skip it.
+AllowSkipFiles off
 
 VIProductVersion "${VERSION}"
 VIAddVersionKey "ProductName" "Zorvan"
@@ -202,7 +205,7 @@ Function ApplySettings
   ${EndIf}
 FunctionEnd
 
-;NSIS drops a /D= folder it cannot use and installs into the default one
+; NSIS drops a /D= folder it cannot use and installs into the default one
 ; without a word: a silent setup stops instead. NSIS has taken /D= off the
 ; command line it gives the script, so the process's own is read.
 Function CheckInstallFolder
