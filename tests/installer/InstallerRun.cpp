@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr DWORD kInstallTimeoutMs = 120000;
+constexpr DWORD kInstallTimeoutMs = 60000;
 
 std::set<HWND> VisibleWindows()
 {

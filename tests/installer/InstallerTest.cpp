@@ -156,12 +156,18 @@ public:
             if (!Has(L"uninstall.exe"))
                 return;
             // It starts a copy of itself from the temporary folder and ends.
-            RunInstaller(QuoteArgument(m_folder + L"\\uninstall.exe") + L" /S");
+            EXPECT_EQ(RunInstaller(QuoteArgument(m_folder + L"\\uninstall.exe") + L" /S").exitCode,
+                      0u);
             for (int i = 0; i < 300 && Has(L"uninstall.exe"); ++i)
                 ::Sleep(50);
             return;
         }
-        RunInstaller(L"msiexec /x \"" + InstallerPath(Kind::Msi) + L"\" /qn" + FolderProperty());
+        if (InstalledProducts(InstallerPath(Kind::Msi)).empty())
+            return;
+        EXPECT_EQ(
+            RunInstaller(L"msiexec /x \"" + InstallerPath(Kind::Msi) + L"\" /qn" + FolderProperty())
+                .exitCode,
+            0u);
     }
 
 private:
@@ -173,9 +179,11 @@ private:
     // build would be taken as installed, and do nothing.
     void RemoveEarlierPackages() const
     {
-        if (m_kind == Kind::Msi)
-            for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
-                RunInstaller(L"msiexec /x " + product + L" /qn");
+        if (m_kind != Kind::Msi)
+            return;
+        for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
+            EXPECT_EQ(RunInstaller(L"msiexec /x " + product + L" /qn").exitCode, 0u)
+                << "an earlier installation left behind";
     }
 
     Kind m_kind;
