@@ -126,13 +126,17 @@ std::string DirectApply(const std::wstring& folder, const Values& values)
     return ReadBytes(settings);
 }
 
+// Its UTF-8 has the bytes that code pages 1251 and 1252 leave undefined (98;
+// 81, 8D, 8F, 90, 9D): the NSIS setup reads apply's UTF-8 output as ANSI and
+// turns it back.
+const wchar_t kFolderName[] = L"\\Настройки для Игры Анны и эльфа";
+
 // A fresh installation folder, with every installation in it removed at the end.
 class CInstallation
 {
 public:
     CInstallation(Kind kind, const std::string& tag)
-        : m_kind(kind), m_temp(tag),
-          m_folder(text::Utf8ToWide(m_temp.Path()) + L"\\Программы Zorvan")
+        : m_kind(kind), m_temp(tag), m_folder(text::Utf8ToWide(m_temp.Path()) + kFolderName)
     {
         RemoveEarlierPackages();
     }
@@ -249,6 +253,13 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
         const std::string installed = installation.Settings();
         EXPECT_NE(installed, PayloadSettings());
         EXPECT_EQ(installed, DirectApply(installation.Folder(), c.values));
+        if (kind == Kind::Nsis) // apply's own words, Cyrillic and all
+        {
+            const std::string written =
+                "written: " + text::WideToUtf8(installation.Folder()) + "\\Zorvan.xml";
+            EXPECT_NE(ReadLog(installation.Log()).find(written), std::string::npos)
+                << ReadLog(installation.Log());
+        }
     }
     else if (kind == Kind::Nsis)
     {
