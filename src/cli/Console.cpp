@@ -18,7 +18,16 @@ void Write(DWORD which, std::string_view utf8)
     DWORD done = 0;
     if (::GetConsoleMode(stream, &mode))
     {
-        const std::wstring wide = text::Utf8ToWide(utf8);
+        // A bare line feed only moves down where the console's automatic
+        // return is off (DISABLE_NEWLINE_AUTO_RETURN, which some terminals
+        // set): the shell's prompt would then start beside the last message.
+        std::wstring wide;
+        for (wchar_t c : text::Utf8ToWide(utf8))
+        {
+            if (c == L'\n' && (wide.empty() || wide.back() != L'\r'))
+                wide += L'\r';
+            wide += c;
+        }
         ::WriteConsoleW(stream, wide.data(), static_cast<DWORD>(wide.size()), &done, nullptr);
         return;
     }

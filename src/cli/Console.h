@@ -1,6 +1,7 @@
 // Text out of a console program: through the console's wide API when the
 // stream is a console, so that Cyrillic reads right whatever its code page;
-// as UTF-8 bytes when it is redirected to a file or a pipe.
+// as UTF-8 bytes when it is redirected to a file or a pipe. Lines end in "\n";
+// a console gets "\r\n".
 #pragma once
 
 #include <string_view>

@@ -53,7 +53,11 @@ TEST_P(Apply, ExitsWritesAndSays)
     const ConsoleRun run = RunConsole(TavikCliPath(), c.arguments, folder);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     if (c.message)
+    {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n')
+            << "the shell's prompt would follow on its line";
+    }
     else
         EXPECT_EQ(run.err, "");
     std::string after;

@@ -1,0 +1,308 @@
+; zorvan-setup.exe: installs the Zorvan client with tavik and sets it up.
+;
+;   makensis -DPAYLOAD=DIR -DVERSION=1.2.3.4 [-DARCH=amd64] [-DOUTFILE=PATH] zorvan.nsi
+;
+; PAYLOAD holds the files that are installed: Zorvan.exe, Zorvan.xml, tavik.xml,
+; tavik.exe and tavikcli.exe. ARCH amd64 makes a 64-bit setup for 64-bit
+; programs; the default is the 32-bit setup that installs the 32-bit programs.
+;
+; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
+; there and waits for its window to close. Silent (/S) it runs tavikcli apply
+; with the values of its command line instead:
+;
+;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
+;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
+;
+; A value left out, or empty, is what apply takes by default. Quote a value with
+; spaces as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
+; Exit codes: 0 installed and set up; 1, 2, 3 as tavikcli apply (Zorvan.xml
+; cannot be loaded; a value refused, /SHARE or /LANGUAGE included; Zorvan.xml
+; could not be written), the files installed and Zorvan.xml left as shipped;
+; 4 the files could not be installed, tavikcli.exe could not be started, or the
+; folder of /D= cannot be used. Silent, every step and apply's own words go into
+; the log (UTF-16), by default %TEMP%\zorvan-setup.log.
+
+!ifndef PAYLOAD
+  !error "define PAYLOAD, the folder of the files to install"
+!endif
+!ifndef VERSION
+  !error "define VERSION, as 1.2.3.4"
+!endif
+!ifndef OUTFILE
+  !define OUTFILE "zorvan-setup.exe"
+!endif
+
+!if "${ARCH}" == "amd64"
+  Target amd64-unicode
+  !define PROGRAMS "$PROGRAMFILES64"
+!else
+  Unicode true
+  !define PROGRAMS "$PROGRAMFILES"
+!endif
+
+!include FileFunc.nsh
+!include LogicLib.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvan"
+
+Name "Zorvan"
+OutFile "${OUTFILE}"
+InstallDir "${PROGRAMS}\Zorvan"
+; Program Files is writable only with elevation: one prompt for the whole setup.
+RequestExecutionLevel admin
+ManifestDPIAware true
+SetCompressor /SOLID lzma
+ShowInstDetails show
+; A file that cannot be written fails the setup; a silent one would skip it.
+AllowSkipFiles off
+
+VIProductVersion "${VERSION}"
+VIAddVersionKey "ProductName" "Zorvan"
+VIAddVersionKey "FileDescription" "Zorvan setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" ""
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Var LogFile ; an open handle while the silent setup runs, else empty
+
+; Writes one line into the log (silent only) and the details list.
+!macro Say TEXT
+  Push `${TEXT}`
+  Call Say
+!macroend
+!define Say "!insertmacro Say"
+
+Function Say
+  Exch $0
+  DetailPrint $0
+  ${If} $LogFile != ""
+    FileWriteUTF16LE $LogFile "$0$\r$\n"
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
+; The value of one /NAME= option of the setup's command line; empty when it is
+; missing or empty.
+!macro Option NAME RESULT
+  ${GetOptions} $R9 "/${NAME}=" ${RESULT}
+  ${If} ${Errors}
+    StrCpy ${RESULT} ""
+  ${EndIf}
+!macroend
+!define Option "!insertmacro Option"
+
+; Quotes one argument so that the C run-time's parser of the program started
+; gives it back unchanged: backslashes before a quote or the end are doubled,
+; quotes escaped. "D:\Downloads\" would otherwise swallow its closing quote.
+Function QuoteArgument
+  Exch $0 ; the argument, then the result
+  Push $1 ; position
+  Push $2 ; character
+  Push $3 ; backslashes waiting
+  Push $4 ; result
+  StrCpy $1 0
+  StrCpy $3 ""
+  StrCpy $4 '"'
+  ${Do}
+    StrCpy $2 $0 1 $1
+    ${If} $2 == ""
+      ${ExitDo}
+    ${EndIf}
+    ${If} $2 == "\"
+      StrCpy $3 "$3\"
+    ${ElseIf} $2 == '"'
+      StrCpy $4 '$4$3$3\"'
+      StrCpy $3 ""
+    ${Else}
+      StrCpy $4 "$4$3$2"
+      StrCpy $3 ""
+    ${EndIf}
+    IntOp $1 $1 + 1
+  ${Loop}
+  StrCpy $0 '$4$3$3"'
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Appends " --name=VALUE", quoted, to $R8 when VALUE is not empty.
+!macro AddArgument NAME VALUE
+  ${If} ${VALUE} != ""
+    Push "--${NAME}=${VALUE}"
+    Call QuoteArgument
+    Pop $0
+    StrCpy $R8 "$R8 $0"
+  ${EndIf}
+!macroend
+!define AddArgument "!insertmacro AddArgument"
+
+; Runs tavikcli apply in $INSTDIR with the command line's values; sets the
+; setup's exit code to apply's when it fails.
+Function ApplySettings
+  ${GetParameters} $R9
+  ${Option} NICK $R1
+  ${Option} IP $R2
+  ${Option} FOLDER $R3
+  ${Option} SHARE $R4
+  ${Option} LANGUAGE $R5
+
+  Push "$INSTDIR"
+  Call QuoteArgument
+  Pop $R8
+  StrCpy $R8 "apply $R8"
+  ${AddArgument} nick $R1
+  ${AddArgument} ip $R2
+  ${AddArgument} folder $R3
+  ${If} $R4 == "1"
+    StrCpy $R8 "$R8 --share"
+  ${ElseIf} $R4 == "0"
+    StrCpy $R8 "$R8 --no-share"
+  ${ElseIf} $R4 != ""
+    ${Say} "Setting up Zorvan failed: /SHARE takes 0 or 1, not '$R4'."
+    SetErrorLevel 2
+    Return
+  ${EndIf}
+  ${If} $R5 != ""
+  ${AndIf} $R5 S!= "ru"
+  ${AndIf} $R5 S!= "en"
+    ${Say} "Setting up Zorvan failed: /LANGUAGE takes ru or en, not '$R5'."
+    SetErrorLevel 2
+    Return
+  ${EndIf}
+  ${AddArgument} language $R5
+
+  ${Say} "Running: tavikcli.exe $R8"
+  nsExec::ExecToStack '"$INSTDIR\tavikcli.exe" $R8'
+  Pop $0 ; exit code, or "error"
+  Pop $1 ; what apply printed, in UTF-8 read as ANSI: turned back
+  System::Call 'kernel32::MultiByteToWideChar(i 65001, i 0, m r1, i -1, w .r1, i ${NSIS_MAX_STRLEN})'
+  ${Do} ; its last line break: Say ends the line
+    StrCpy $2 $1 1 -1
+    ${If} $2 != "$\n"
+    ${AndIf} $2 != "$\r"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $1 $1 -1
+  ${Loop}
+  ${If} $1 != ""
+    ${Say} "$1"
+  ${EndIf}
+  ${If} $0 == "error"
+    ${Say} "tavikcli.exe could not be started."
+    SetErrorLevel 4
+  ${ElseIf} $0 == 0
+    ${Say} "Zorvan is set up."
+  ${Else}
+    ${Say} "Setting up Zorvan failed: tavikcli apply ended with exit code $0."
+    SetErrorLevel $0
+  ${EndIf}
+FunctionEnd
+
+; NSIS drops a /D= folder it cannot use and installs into the default one
+; without a word: a silent setup stops instead. NSIS has taken /D= off the
+; command line it gives the script, so the process's own is read.
+Function CheckInstallFolder
+  System::Call "kernel32::GetCommandLineW() w .r0"
+  StrLen $1 $0
+  ${Do}
+    IntOp $1 $1 - 1
+    ${If} $1 < 0
+      Return ; no /D=
+    ${EndIf}
+    StrCpy $2 $0 4 $1
+  ${LoopUntil} $2 S== " /D="
+  IntOp $1 $1 + 4
+  StrCpy $2 $0 "" $1
+  ${Do}
+    StrCpy $3 $2 1 -1
+    ${If} $3 != "\"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $2 $2 -1
+  ${Loop}
+  ${If} $2 != $INSTDIR
+    ${Say} "Setting up Zorvan failed: the installation folder '$2' cannot be used."
+    SetErrorLevel 4
+    Quit
+  ${EndIf}
+FunctionEnd
+
+Function .onInit
+  StrCpy $LogFile ""
+  ${IfNot} ${Silent}
+    Return
+  ${EndIf}
+  ${GetParameters} $R9
+  ${Option} LOG $0
+  ${If} $0 == ""
+    StrCpy $0 "$TEMP\zorvan-setup.log"
+  ${EndIf}
+  ClearErrors
+  FileOpen $LogFile $0 w
+  ${If} ${Errors}
+    StrCpy $LogFile ""
+  ${Else}
+    FileWriteUTF16LE /BOM $LogFile ""
+  ${EndIf}
+  ${Say} "Zorvan setup ${VERSION}: $R9"
+  Call CheckInstallFolder
+FunctionEnd
+
+Section "Zorvan"
+  ${Say} "Installing into $INSTDIR"
+  SetOutPath "$INSTDIR"
+  File "${PAYLOAD}\Zorvan.exe"
+  File "${PAYLOAD}\Zorvan.xml"
+  File "${PAYLOAD}\tavik.xml"
+  File "${PAYLOAD}\tavik.exe"
+  File "${PAYLOAD}\tavikcli.exe"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Zorvan"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ${If} ${Silent}
+    Call ApplySettings
+  ${Else}
+    ; The window takes the installation folder from its working directory,
+    ; which ExecWait takes from SetOutPath.
+    ExecWait '"$INSTDIR\tavik.exe"' $0
+    DetailPrint "tavik.exe ended with exit code $0."
+  ${EndIf}
+SectionEnd
+
+Function .onInstFailed
+  ${Say} "The files could not be installed into $INSTDIR."
+  SetErrorLevel 4
+  ${If} $LogFile != ""
+    FileClose $LogFile
+  ${EndIf}
+FunctionEnd
+
+Function .onInstSuccess
+  ${If} $LogFile != ""
+    FileClose $LogFile
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  Delete "$INSTDIR\Zorvan.exe"
+  Delete "$INSTDIR\Zorvan.xml"
+  Delete "$INSTDIR\tavik.xml"
+  Delete "$INSTDIR\tavik.exe"
+  Delete "$INSTDIR\tavikcli.exe"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

@@ -1,0 +1,241 @@
+#include "InstallerRun.h"
+
+#include <msi.h>
+#include <msiquery.h>
+
+#include <set>
+
+namespace
+{
+
+constexpr DWORD kInstallTimeoutMs = 60000;
+
+std::set<HWND> VisibleWindows()
+{
+    std::set<HWND> windows;
+    ::EnumWindows(
+        [](HWND hWnd, LPARAM lp) -> BOOL
+        {
+            if (::IsWindowVisible(hWnd))
+                reinterpret_cast<std::set<HWND>*>(lp)->insert(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::wstring Describe(HWND hWnd)
+{
+    wchar_t title[256] = {}, cls[256] = {};
+    ::GetWindowTextW(hWnd, title, 256);
+    ::GetClassNameW(hWnd, cls, 256);
+    return L"'" + std::wstring(title) + L"' (" + cls + L")";
+}
+
+std::wstring ImageOf(DWORD pid)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process)
+        return std::wstring();
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    const BOOL ok = ::QueryFullProcessImageNameW(process, 0, path, &size);
+    ::CloseHandle(process);
+    return ok ? std::wstring(path, size) : std::wstring();
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// A handle of the Windows Installer API, closed with its owner.
+class CMsiHandle
+{
+public:
+    CMsiHandle() = default;
+    ~CMsiHandle()
+    {
+        if (m_handle)
+            ::MsiCloseHandle(m_handle);
+    }
+    CMsiHandle(const CMsiHandle&) = delete;
+    CMsiHandle& operator=(const CMsiHandle&) = delete;
+    MSIHANDLE* operator&() { return &m_handle; }
+    operator MSIHANDLE() const { return m_handle; }
+
+private:
+    MSIHANDLE m_handle = 0;
+};
+
+std::wstring UpgradeCodeOf(const std::wstring& package)
+{
+    CMsiHandle database, view, record;
+    if (::MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS ||
+        ::MsiDatabaseOpenViewW(database,
+                               L"SELECT `Value` FROM `Property` WHERE `Property`='UpgradeCode'",
+                               &view) != ERROR_SUCCESS ||
+        ::MsiViewExecute(view, 0) != ERROR_SUCCESS ||
+        ::MsiViewFetch(view, &record) != ERROR_SUCCESS)
+        return std::wstring();
+    wchar_t code[64] = {};
+    DWORD size = 64;
+    return ::MsiRecordGetStringW(record, 1, code, &size) == ERROR_SUCCESS ? code : std::wstring();
+}
+
+} // namespace
+
+CStartedProgram::CStartedProgram(const std::wstring& commandLine)
+{
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring command = commandLine;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &m_pi))
+        m_pi = {};
+}
+
+CStartedProgram::~CStartedProgram()
+{
+    if (!m_pi.hProcess)
+        return;
+    if (::WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT)
+    {
+        ::TerminateProcess(m_pi.hProcess, 99);
+        ::WaitForSingleObject(m_pi.hProcess, 10000);
+    }
+    ::CloseHandle(m_pi.hThread);
+    ::CloseHandle(m_pi.hProcess);
+}
+
+std::optional<unsigned long> CStartedProgram::WaitForExit(DWORD timeoutMs) const
+{
+    if (!m_pi.hProcess || ::WaitForSingleObject(m_pi.hProcess, timeoutMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(m_pi.hProcess, &code);
+    return code;
+}
+
+InstallerRun RunInstaller(const std::wstring& commandLine)
+{
+    InstallerRun run;
+    const std::set<HWND> before = VisibleWindows();
+    const CStartedProgram program(commandLine);
+    const DWORD start = ::GetTickCount();
+    for (;;)
+    {
+        const std::optional<unsigned long> code = program.WaitForExit(10);
+        if (run.window.empty())
+        {
+            for (HWND hWnd : VisibleWindows())
+                if (!before.count(hWnd))
+                {
+                    run.window = Describe(hWnd);
+                    break;
+                }
+        }
+        if (code)
+        {
+            run.exitCode = *code;
+            break;
+        }
+        if (::GetTickCount() - start > kInstallTimeoutMs)
+            break;
+    }
+    return run;
+}
+
+std::wstring QuoteArgument(const std::wstring& argument)
+{
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : argument)
+    {
+        if (c == L'\\')
+        {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+bool IsWine()
+{
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+unsigned long InstallFailedCode()
+{
+    // Windows: ERROR_INSTALL_FAILURE. Wine's msiexec passes on the failed
+    // action's ERROR_FUNCTION_FAILED instead.
+    return IsWine() ? ERROR_FUNCTION_FAILED : ERROR_INSTALL_FAILURE;
+}
+
+std::vector<std::wstring> InstalledProducts(const std::wstring& package)
+{
+    std::vector<std::wstring> products;
+    const std::wstring upgradeCode = UpgradeCodeOf(package);
+    if (upgradeCode.empty())
+        return products;
+    wchar_t product[39];
+    for (DWORD i = 0;
+         ::MsiEnumRelatedProductsW(upgradeCode.c_str(), 0, i, product) == ERROR_SUCCESS; ++i)
+        products.push_back(product);
+    return products;
+}
+
+HWND WaitForTavikWindow(const std::wstring& folder, DWORD timeoutMs)
+{
+    struct Search
+    {
+        std::wstring image;
+        HWND found;
+    } search{folder + L"\\tavik.exe", nullptr};
+    const DWORD start = ::GetTickCount();
+    do
+    {
+        ::EnumWindows(
+            [](HWND hWnd, LPARAM lp) -> BOOL
+            {
+                auto* s = reinterpret_cast<Search*>(lp);
+                wchar_t cls[32] = {};
+                ::GetClassNameW(hWnd, cls, 32);
+                // The setup window, not a message box: its nick field is 1024.
+                if (!::IsWindowVisible(hWnd) || std::wstring(cls) != L"#32770" ||
+                    !::GetDlgItem(hWnd, 1024))
+                    return TRUE;
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(hWnd, &pid);
+                if (!SamePath(ImageOf(pid), s->image))
+                    return TRUE;
+                s->found = hWnd;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        ::Sleep(50);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool CloseTavikWindow(HWND window)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process)
+        return false;
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    const bool ended = ::WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
