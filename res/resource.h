@@ -7,6 +7,7 @@
 #define IDD_ABOUT 134
 #define IDB_PACKAGE 1006
 
+#define IDC_NEXT 1 // the default button, IDOK
 #define IDC_NICK 1000
 #define IDC_USE_RUSSIAN 1002
 #define IDC_NICK_LABEL 1007

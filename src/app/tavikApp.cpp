@@ -34,7 +34,10 @@ bool CtavikApp::InitInstance()
 
     CtavikDlg dlg;
     m_pMainWnd = &dlg;
-    dlg.DoModal();
+    const INT_PTR ended = dlg.DoModal();
     m_pMainWnd = nullptr;
+    // Next and Escape end the run as meant; the settings not loaded, a
+    // start-up that failed or a window that could not be made do not.
+    m_nExitCode = ended == IDOK || ended == IDCANCEL ? 0 : 1;
     return false;
 }

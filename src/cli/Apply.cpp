@@ -5,10 +5,7 @@
 #include "cli/LoadFailureText.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
-#include "setup/LocalAddresses.h"
-#include "setup/StartValues.h"
-#include "text/Utf8.h"
-#include "xml/SaveFiles.h"
+#include "setup/Installation.h"
 
 #include <windows.h>
 
@@ -26,10 +23,11 @@ int PrintPreview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
     {
         ok = PreviewClientSettings(doc, values, changes);
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
         CommitResult result;
         result.status = CommitNotChanged;
+        result.domStatus = e.Error();
         PrintError(DescribeCommitFailure(result, settingsPath, texts).text + "\n");
         return ApplyNotWritten;
     }
@@ -52,52 +50,47 @@ int PrintPreview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
 
 int RunApply(const ApplyOptions& options)
 {
-    const std::string folder = InstallationFolder(options.folder);
-    const std::string settingsPath = folder + "\\Zorvan.xml";
-    // As the window does at start; a dry run writes nothing, this included.
-    if (!options.dryRun)
-        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(settingsPath));
-    CXmlDocumentWrapper settings;
-    XmlLoadError loadError;
-    if (!settings.TryLoad(settingsPath, &loadError))
+    CXmlDocumentWrapper settings, setup;
+    // A dry run writes nothing, leftovers of killed saves included.
+    const Installation installation =
+        OpenInstallation(InstallationFolder(options.folder), settings, setup,
+                         options.dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
+    if (!installation.SettingsLoaded())
     {
-        PrintError(std::string(kCannotOpenSettings) + "\n" + settingsPath + ": " +
-                   DescribeLoadFailure(loadError) + "\n");
+        PrintError(std::string(kCannotOpenSettings) + "\n" + installation.settingsPath + ": " +
+                   DescribeLoadFailure(installation.settingsError) + "\n");
         return ApplyCannotLoad;
     }
+    const StartValues& start = installation.start;
 
-    CXmlDocumentWrapper setup;
-    SetupConfig config;
-    const bool configured = LoadSetupConfig(setup, folder + "\\tavik.xml", config);
-    const std::vector<std::string> addresses = ListLocalAddresses();
-    const StartValues start = MakeStartValues(configured ? &config : nullptr,
-                                              addresses.empty() ? std::string() : addresses.back());
+    ClientSettingsValues values;
+    values.nick = options.nick.value_or(start.nick);
+    values.ip = !options.ip || *options.ip == "auto" ? start.ip : *options.ip;
+    values.descriptionMode = start.description;
+    values.clientMode = start.clientMode;
+    values.downloadDir = options.downloadDir.value_or(start.downloadDir);
+    values.sharing = options.sharing.value_or(start.sharing);
+    values.language = options.language.value_or(start.language);
+    values.installDir = installation.folder;
 
-    const std::string nick = options.nick.value_or(start.nick);
-    const std::string ip = !options.ip || *options.ip == "auto" ? start.ip : *options.ip;
-    const std::string downloadDir = options.downloadDir.value_or(start.downloadDir);
-    const int share = options.share.value_or(start.shareDownloads);
-    const int russian = options.russian.value_or(start.useRussian);
-
-    const SetupInputStatus status = CheckSetupInput(nick, ip);
+    const SetupInputStatus status = CheckSetupInput(values.nick, values.ip);
     if (status != InputOK)
     {
         const MessageText& message = InputMessage(start.messages, status);
         PrintError(message.caption + ": " + message.text + "\n");
         return ApplyRefused;
     }
-    const ClientSettingsValues values{nick,        ip,    start.description, start.clientMode,
-                                      downloadDir, share, russian,           folder};
     if (options.dryRun)
-        return PrintPreview(settings, values, start.messages, settingsPath);
+        return PrintPreview(settings, values, start.messages, installation.settingsPath);
 
     const CommitResult result = CommitClientSettings(settings, values);
     if (result.status == CommitSaved)
     {
-        Print("written: " + settingsPath + "\n");
+        Print("written: " + installation.settingsPath + "\n");
         return ApplyWritten;
     }
-    const MessageText message = DescribeCommitFailure(result, settingsPath, start.messages);
+    const MessageText message =
+        DescribeCommitFailure(result, installation.settingsPath, start.messages);
     PrintError(message.caption + ": " + message.text + "\n");
     return result.status == CommitBadValue ? ApplyRefused : ApplyNotWritten;
 }

@@ -35,12 +35,12 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
                 error = "--language takes ru or en, not '" + *language + "'";
                 return false;
             }
-            options.russian = *language == "ru" ? 1 : 0;
+            options.language = *language == "ru" ? ClientLanguage::Russian : ClientLanguage::English;
         }
         else if (argument == "--share")
-            options.share = 1;
+            options.sharing = DownloadSharing::On;
         else if (argument == "--no-share")
-            options.share = 0;
+            options.sharing = DownloadSharing::Off;
         else if (argument == "--dry-run")
             options.dryRun = true;
         else if (argument.rfind("-", 0) == 0)

@@ -1,6 +1,8 @@
 // The command line of tavikcli apply, parsed. Pure: no window, no file.
 #pragma once
 
+#include "setup/ClientChoices.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +16,8 @@ struct ApplyOptions
     std::optional<std::string> nick; // unset: what the window would show
     std::optional<std::string> ip;   // unset or "auto": the window's address
     std::optional<std::string> downloadDir;
-    std::optional<int> share;
-    std::optional<int> russian;
+    std::optional<DownloadSharing> sharing;
+    std::optional<ClientLanguage> language;
     bool dryRun = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "resource.h"
 #include "text/Utf8.h"
-#include "ui/HeaderLayout.h"
+#include "setup/HeaderLayout.h"
 
 #include <windows.h>
 
@@ -210,11 +210,11 @@ int HeaderRoom()
 int HeaderTextWidth(const std::string& utf8, bool title)
 {
     const HeaderLayout layout = LayoutHeaderBand(kHeaderFrameHeight96);
+    const LOGFONTW description =
+        title ? HeaderFont(layout.titleFontHeight, kHeaderTitleWeight)
+              : HeaderFont(layout.textFontHeight, kHeaderTextWeight);
     HDC dc = ::CreateCompatibleDC(nullptr);
-    HFONT font = ::CreateFontW(title ? layout.titleFontHeight : layout.textFontHeight, 0, 0, 0,
-                               title ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_SWISS, kHeaderFontFace);
+    HFONT font = ::CreateFontIndirectW(&description);
     HGDIOBJ old = ::SelectObject(dc, font);
     const std::wstring wide = text::Utf8ToWide(utf8);
     SIZE size{};

@@ -58,7 +58,7 @@ std::string Format(const char* pattern, const std::string& path)
 
 } // namespace
 
-bool CPathChecks::IsValidFolderName(const char* name)
+bool IsValidFolderName(const char* name)
 {
     if (!name || !*name)
         return false;
@@ -70,17 +70,18 @@ bool CPathChecks::IsValidFolderName(const char* name)
     return !IsDeviceName(name);
 }
 
-bool CPathChecks::FolderExists(const std::string& path)
+bool FolderExists(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(text::Utf8ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FolderCheckResult CPathChecks::CheckOrCreatePath(const char* path, bool checkOnly)
+FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode)
 {
     if (!path)
         return FolderInvalid;
     std::string buffer = path;
+    const bool checkOnly = mode == PathCheckMode::CheckOnly;
     if (buffer.size() < 3 || text::Utf8ToWide(buffer).size() > kMaxPathChars)
         return FolderInvalid;
     if (!IsAsciiLetter(buffer[0]) || buffer[1] != ':' || buffer[2] != '\\')
@@ -110,9 +111,9 @@ FolderCheckResult CPathChecks::CheckOrCreatePath(const char* path, bool checkOnl
     }
 }
 
-FolderCheckResult CPathChecks::EnsureFolderExists(const std::string& path, CFolderPrompt& prompt)
+FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt)
 {
-    FolderCheckResult result = CheckOrCreatePath(path.c_str(), true);
+    FolderCheckResult result = CheckOrCreatePath(path.c_str(), PathCheckMode::CheckOnly);
     if (result == FolderOK)
     {
         const DWORD attributes = ::GetFileAttributesW(text::Utf8ToWide(path).c_str());
@@ -120,7 +121,7 @@ FolderCheckResult CPathChecks::EnsureFolderExists(const std::string& path, CFold
         {
             if (!prompt.AskYesNo(Format(kAskCreate, path)))
                 return FolderDeclined;
-            result = CheckOrCreatePath(path.c_str(), false);
+            result = CheckOrCreatePath(path.c_str(), PathCheckMode::Create);
         }
         else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         {

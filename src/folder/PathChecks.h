@@ -23,27 +23,27 @@ public:
     virtual void Warn(const std::string& text) = 0;
 };
 
-class CPathChecks
+// How CheckOrCreatePath treats the disk.
+enum class PathCheckMode
 {
-public:
-    // One path component, UTF-8, judged byte by byte; null is invalid. Refuses
-    // empty names, a tab, space or dot at either end, any of "*/:<>?\|, and
-    // the device names (CON, NUL, COM1, LPT1.txt ...), which would name a
-    // device instead of a folder.
-    static bool IsValidFolderName(const char* name);
-
-    // A drive-absolute path (X:\a\b), UTF-8; null gives FolderInvalid. In
-    // checking mode only the text is judged (a bare root is fine without
-    // looking at the disk). In creating mode each level is created in turn,
-    // outermost first, and must then be a folder; levels created before a
-    // failure stay.
-    static FolderCheckResult CheckOrCreatePath(const char* path, bool checkOnly);
-
-    // The picker's OK: an existing folder is fine; a missing one is created
-    // when the user says Yes; anything else is reported through prompt. The
-    // texts name path as passed in.
-    static FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt);
-
-    // True when path names an existing folder (not a file).
-    static bool FolderExists(const std::string& path);
+    CheckOnly, // the text alone is judged (a bare root is fine without looking)
+    Create,    // each level is created in turn, outermost first, and must then be a folder
 };
+
+// One path component, UTF-8, judged byte by byte; null is invalid. Refuses
+// empty names, a tab, space or dot at either end, any of "*/:<>?\|, and the
+// device names (CON, NUL, COM1, LPT1.txt ...), which would name a device
+// instead of a folder.
+bool IsValidFolderName(const char* name);
+
+// A drive-absolute path (X:\a\b), UTF-8; null gives FolderInvalid. Levels
+// created before a failure stay.
+FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode);
+
+// The picker's OK: an existing folder is fine; a missing one is created when
+// the user says Yes; anything else is reported through prompt. The texts name
+// path as passed in.
+FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt);
+
+// True when path names an existing folder (not a file).
+bool FolderExists(const std::string& path);

@@ -74,7 +74,7 @@ void CPathDialogSub::OnOK()
     CPathDialog& dialog = *m_pPathDialog;
     dialog.ReadPathBox();
     CMessageBoxPrompt prompt(dialog.m_hPickerWnd);
-    if (CPathChecks::EnsureFolderExists(dialog.GetSelectedPath(), prompt) != FolderOK)
+    if (CPathDialog::EnsureFolderExists(dialog.GetSelectedPath(), prompt) != FolderOK)
     {
         ::SetFocus(dialog.PathBox());
         return; // the picker stays open for another try
@@ -97,8 +97,6 @@ CPathDialog::CPathDialog() : m_hOwnerWnd(win::GetSafeOwner())
     m_browseInfo.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
     m_browseInfo.lpfn = &CPathDialog::BrowseCallbackProc;
 }
-
-CPathDialog::~CPathDialog() = default;
 
 INT_PTR CPathDialog::DoModal()
 {

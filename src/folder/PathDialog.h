@@ -26,14 +26,24 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
-class CPathDialog : public CPathChecks
+class CPathDialog
 {
 public:
     // Owned by the window that is active now (the setup form while it is up).
     CPathDialog();
-    virtual ~CPathDialog();
     CPathDialog(const CPathDialog&) = delete;
     CPathDialog& operator=(const CPathDialog&) = delete;
+
+    // The picker's checks, which need no picker (folder/PathChecks.h).
+    static bool IsValidFolderName(const char* name) { return ::IsValidFolderName(name); }
+    static FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode)
+    {
+        return ::CheckOrCreatePath(path, mode);
+    }
+    static FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt)
+    {
+        return ::EnsureFolderExists(path, prompt);
+    }
 
     // 1 when a path was accepted, -1 otherwise (cancelled, or no picker).
     virtual INT_PTR DoModal();

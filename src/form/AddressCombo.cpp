@@ -1,11 +1,10 @@
 #include "form/AddressCombo.h"
 
-#include "setup/LocalAddresses.h"
-
-std::string EnumerateLocalAddresses(const win::CComboBox& combo)
+std::string EnumerateLocalAddresses(const win::CComboBox& combo,
+                                    const std::vector<std::string>& addresses)
 {
     std::string last;
-    for (const std::string& address : ListLocalAddresses())
+    for (const std::string& address : addresses)
     {
         last = address;
         combo.AddString(address);

@@ -4,6 +4,9 @@
 #include "win/Controls.h"
 
 #include <string>
+#include <vector>
 
-// Appends each local address to combo and answers the last one, or "".
-std::string EnumerateLocalAddresses(const win::CComboBox& combo);
+// Appends each of the machine's addresses, as found, to combo and answers
+// the last one, or "".
+std::string EnumerateLocalAddresses(const win::CComboBox& combo,
+                                    const std::vector<std::string>& addresses);

@@ -2,20 +2,17 @@
 
 #include "folder/PathDialog.h"
 #include "resource.h"
+#include "form/AddressCombo.h"
 #include "setup/ClientSettings.h"
 #include "setup/CommitMessages.h"
-#include "form/AddressCombo.h"
-#include "setup/SetupConfig.h"
+#include "setup/Installation.h"
 #include "setup/SetupInput.h"
-#include "setup/StartValues.h"
-#include "text/Utf8.h"
 #include "ui/AbDlg.h"
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
 #include "win/Dpi.h"
 #include "win/MessageBox.h"
 #include "win/WinApp.h"
-#include "xml/SaveFiles.h"
 
 #include "ProgramVersion.h"
 
@@ -29,16 +26,6 @@ const char kCredit[] = "by Tavik Team, v" TAVIK_VERSION_STRING ", tavik.example.
 const char kAboutProgrammer[] = "Programming: Lev Tavrin (tavik)";
 const char kAboutBugReports[] = "Bugs and wishes: bugs@tavik.example.org";
 const char kAboutRights[] = "(c) 2026 Tavik Team. All rights reserved.";
-
-// Used when the package brings no readable tavik.xml.
-const char kBuiltInUseRussian[] = "Использовать русский интерфейс";
-const char kBuiltInShare[] = "расшарить эту директорию";
-const char kBuiltInCaption[] = "Настройки Клиента";
-const char kBuiltInNext[] = "Далее";
-const char kBuiltInBrowse[] = "Обзор..";
-const char kBuiltInHeaderTitle[] = "Необходимые настройки для работы Zorvan";
-const char kBuiltInHeaderText[] =
-    "Пожалуйста, введите данные, необходимые для корректной работы программы";
 
 // Each input is read out by the label and described by the hint shown beside
 // it. The template puts them after their fields, where screen readers do not
@@ -55,21 +42,23 @@ const InputLabel kInputLabels[] = {
     {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
 };
 
+const char* BuiltIn(const char* element)
+{
+    return FindWindowText(element)->builtIn;
+}
+
 } // namespace
 
 CtavikDlg::CtavikDlg()
-    : win::CDialog(IDD_TAVIK_DIALOG), m_strNick("Newbie"), m_bUseRussian(0),
-      m_strNickLabel("Введите ник:"),
-      m_strIPHint("(программа установки попытается автоматически определить ваш IP адрес)"),
-      m_strIPLabel("Введите IP: "), m_strNickHint("(латинскими символами без пробелов)"),
-      m_strDownloadLabel("Путь, куда будут сохраняться скаченные файлы:"),
-      m_strDownloadDir("\\downloads\\"), m_bShareDownloads(0), m_strCredit(kCredit)
+    : win::CDialog(IDD_TAVIK_DIALOG), m_strNick(kDefaultNick), m_bUseRussian(0),
+      m_strNickLabel(BuiltIn("NickFiled")), m_strIPHint(BuiltIn("IPHelp")),
+      m_strIPLabel(BuiltIn("IPFiled")), m_strNickHint(BuiltIn("NickHelp")),
+      m_strDownloadLabel(BuiltIn("DownloadPath")), m_strDownloadDir(kDefaultDownloadDir),
+      m_bShareDownloads(0), m_strCredit(kCredit)
 {
     // A shared resource icon: the system frees it with the module.
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
-
-CtavikDlg::~CtavikDlg() = default;
 
 void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
 {
@@ -78,7 +67,7 @@ void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
     dx.Control(IDC_USE_RUSSIAN, m_chkUseRussian);
     dx.Text(IDC_NICK_LABEL, m_strNickLabel);
     dx.Text(IDC_IP_HINT, m_strIPHint);
-    dx.Control(IDOK, m_btnNext);
+    dx.Control(IDC_NEXT, m_btnNext);
     dx.Text(IDC_IP_LABEL, m_strIPLabel);
     dx.Text(IDC_NICK_HINT, m_strNickHint);
     dx.Control(IDC_DOWNLOAD_LABEL, m_lblDownload);
@@ -132,56 +121,31 @@ bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
 BOOL CtavikDlg::OnInitDialog()
 {
     win::CDialog::OnInitDialog();
-
-    const std::string workDir = win::CurrentDirectory();
-    m_strSettingsPath = workDir + "\\Zorvan.xml";
-    m_strInstallDir = workDir;
     m_nDpi = win::DpiOf(m_hWnd);
-
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     LabelInputs();
 
-    const std::string address = EnumerateLocalAddresses(m_cmbIP);
+    const Installation installation =
+        OpenInstallation(win::CurrentDirectory(), m_settingsDoc, m_setupDoc);
+    m_strSettingsPath = installation.settingsPath;
+    m_strInstallDir = installation.folder;
+    m_strIP = EnumerateLocalAddresses(m_cmbIP, installation.addresses);
     const int count = m_cmbIP.GetCount();
     if (count > 0)
         m_cmbIP.SetCurSel(count - 1);
-
-    // A save killed part-way (power cut, task manager) leaves its temporary
-    // file, and at worst the old settings under their backup's name.
-    xml::RecoverFromInterruptedSaves(text::Utf8ToWide(m_strSettingsPath));
-    if (!m_settingsDoc.TryLoad(m_strSettingsPath))
+    if (!installation.SettingsLoaded())
+    {
         FailToStart();
+        return TRUE;
+    }
 
-    // The configuration is read whole before any of it is shown, so that a
-    // file that fails half-way leaves the built-in texts, not a mixture.
-    SetupConfig config;
-    const bool configured = LoadSetupConfig(m_setupDoc, workDir + "\\tavik.xml", config);
-    if (configured)
-    {
-        win::SetWindowTextUtf8(m_hWnd, config.caption);
-        m_strHeaderTitle = config.headerTitle;
-        m_strHeaderText = config.headerText;
-        m_chkUseRussian.SetWindowText(config.useLocal);
-        m_chkShare.SetWindowText(config.shareDownloads);
-        m_btnNext.SetWindowText(config.next);
-        m_btnBrowse.SetWindowText(config.browse);
-        m_strNickLabel = config.nickLabel;
-        m_strIPHint = config.ipHint;
-        m_strIPLabel = config.ipLabel;
-        m_strNickHint = config.nickHint;
-        m_strDownloadLabel = config.downloadLabel;
-    }
-    else
-    {
-        ApplyBuiltInTexts();
-    }
     // The same first values as the unattended setup takes.
-    const StartValues start = MakeStartValues(configured ? &config : nullptr, address);
-    m_strIP = start.ip;
+    const StartValues& start = installation.start;
+    ShowTexts(start.texts);
     m_strDownloadDir = start.downloadDir;
-    m_bShareDownloads = start.shareDownloads;
-    m_bUseRussian = start.useRussian;
+    m_bShareDownloads = CheckOf(start.sharing);
+    m_bUseRussian = CheckOf(start.language);
     m_strDescription = start.description;
     m_strClientMode = start.clientMode;
     m_messages = start.messages;
@@ -190,15 +154,49 @@ BOOL CtavikDlg::OnInitDialog()
     return TRUE;
 }
 
-void CtavikDlg::ApplyBuiltInTexts()
+// Each text where the window shows it: the labels' through their members,
+// which the data exchange then shows, the captions on their controls.
+void CtavikDlg::ShowTexts(const WindowTextValues& texts)
 {
-    m_chkUseRussian.SetWindowText(kBuiltInUseRussian);
-    m_chkShare.SetWindowText(kBuiltInShare);
-    win::SetWindowTextUtf8(m_hWnd, kBuiltInCaption);
-    m_btnNext.SetWindowText(kBuiltInNext);
-    m_btnBrowse.SetWindowText(kBuiltInBrowse);
-    m_strHeaderTitle = kBuiltInHeaderTitle;
-    m_strHeaderText = kBuiltInHeaderText;
+    for (size_t i = 0; i < kWindowTextCount; ++i)
+    {
+        const WindowText& row = WindowTexts()[i];
+        switch (row.place)
+        {
+        case TextPlace::WindowCaption:
+            win::SetWindowTextUtf8(m_hWnd, texts[i]);
+            break;
+        case TextPlace::HeaderTitle:
+            m_strHeaderTitle = texts[i];
+            break;
+        case TextPlace::HeaderText:
+            m_strHeaderText = texts[i];
+            break;
+        case TextPlace::Caption:
+            win::SetWindowTextUtf8(GetDlgItem(row.control), texts[i]);
+            break;
+        case TextPlace::Label:
+            LabelText(row.control) = texts[i];
+            break;
+        }
+    }
+}
+
+// The member that holds the text of label control, as the data exchange binds them.
+std::string& CtavikDlg::LabelText(int control)
+{
+    switch (control)
+    {
+    case IDC_NICK_LABEL:
+        return m_strNickLabel;
+    case IDC_IP_HINT:
+        return m_strIPHint;
+    case IDC_IP_LABEL:
+        return m_strIPLabel;
+    case IDC_NICK_HINT:
+        return m_strNickHint;
+    }
+    return m_strDownloadLabel;
 }
 
 // The labels' texts are read whenever a screen reader asks, so whatever
@@ -210,12 +208,12 @@ void CtavikDlg::LabelInputs()
                           row.hint ? GetDlgItem(row.hint) : nullptr);
 }
 
+// Nothing has been changed, and nothing may be written on the way out: the
+// modal run ends before the window is shown, and the program with exit code 1.
 void CtavikDlg::FailToStart()
 {
     ShowError(kCannotOpenSettings, kCannotOpenSettingsCaption);
-    ::CloseWindow(m_hWnd);
-    // Nothing has been changed, and nothing may be written on the way out.
-    ::ExitProcess(1);
+    EndDialog(kCannotStart);
 }
 
 void CtavikDlg::ShowError(const std::string& text, const std::string& caption)
@@ -248,9 +246,16 @@ bool CtavikDlg::Commit()
         ShowError(message.text, message.caption);
         return false;
     }
-    const CommitResult result = CommitClientSettings(
-        m_settingsDoc, {m_strNick, m_strIP, m_strDescription, m_strClientMode, m_strDownloadDir,
-                        m_bShareDownloads, m_bUseRussian, m_strInstallDir});
+    ClientSettingsValues values;
+    values.nick = m_strNick;
+    values.ip = m_strIP;
+    values.descriptionMode = m_strDescription;
+    values.clientMode = m_strClientMode;
+    values.downloadDir = m_strDownloadDir;
+    values.sharing = SharingOf(m_bShareDownloads);
+    values.language = LanguageOf(m_bUseRussian);
+    values.installDir = m_strInstallDir;
+    const CommitResult result = CommitClientSettings(m_settingsDoc, values);
     if (result.status == CommitSaved)
         return true;
     m_bSettingsLost = result.documentLost;

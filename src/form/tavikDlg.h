@@ -3,6 +3,7 @@
 #pragma once
 
 #include "setup/MessageTexts.h"
+#include "setup/WindowTexts.h"
 #include "win/AccessibleText.h"
 #include "win/Controls.h"
 #include "win/Dialog.h"
@@ -14,7 +15,10 @@ class CtavikDlg : public win::CDialog
 {
 public:
     CtavikDlg();
-    ~CtavikDlg() override;
+
+    // What the modal run ends with when the client settings cannot be loaded:
+    // the message has been shown, and the process ends with exit code 1.
+    static constexpr INT_PTR kCannotStart = 0x7A17;
 
 protected:
     void DoDataExchange(win::CDataExchange& dx) override;
@@ -27,15 +31,6 @@ protected:
     void OnNext();
     void OnBrowse();
     void OnCreditClicked();
-    void OnSystemColoursChanged();
-
-private:
-    void OnDpiChanged(UINT dpi);
-    [[noreturn]] void FailToStart();
-    void ApplyBuiltInTexts();
-    void LabelInputs();
-    bool Commit();
-    void ShowError(const std::string& text, const std::string& caption);
 
 public:
     HICON m_hIcon = nullptr;
@@ -67,10 +62,19 @@ public:
     win::CStatic m_lblHeaderFrame;
     std::string m_strIP;
     win::CComboBox m_cmbIP;
-    MessageTexts m_messages;              // the package's wording, or the built-in one
-    win::CAccessibleLabels m_inputLabels; // what screen readers call the inputs
 
 private:
+    void OnDpiChanged(UINT dpi);
+    void OnSystemColoursChanged();
+    void FailToStart();
+    void ShowTexts(const WindowTextValues& texts);
+    std::string& LabelText(int control);
+    void LabelInputs();
+    bool Commit();
+    void ShowError(const std::string& text, const std::string& caption);
+
+    MessageTexts m_messages;               // the package's wording, or the built-in one
+    win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
     bool m_bSettingsLost = false;          // the document is no longer the file: save nothing
 };

@@ -11,7 +11,8 @@ const char kEnglishFile[] = "\\english.xml";
 
 std::string LanguageFile(const ClientSettingsValues& values)
 {
-    return values.installDir + (values.useRussian ? kRussianFile : kEnglishFile);
+    return values.installDir +
+           (values.language == ClientLanguage::Russian ? kRussianFile : kEnglishFile);
 }
 
 // Find, else insert: a missing element becomes the parent's first child.
@@ -44,7 +45,7 @@ void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
     CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
     if (!share.HasNode())
         share.Assign(changes.InsertChild(root, 0, "Share"));
-    if (values.shareDownloads)
+    if (values.sharing == DownloadSharing::On)
     {
         // A new element: taking it out again takes its attribute and text too.
         element.Assign(changes.InsertChild(share, 0, "Directory"));
@@ -92,9 +93,10 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
         }
         ApplyClientSettings(root, settings, values, changes);
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
         result.status = CommitNotChanged;
+        result.domStatus = e.Error();
         result.documentLost = !RestoreLoadedDocument(doc, changes);
         return result;
     }

@@ -2,23 +2,24 @@
 // commit: all of it saved, or the document and the file left as they were.
 #pragma once
 
+#include "setup/ClientChoices.h"
 #include "xml/XmlDocumentWrapper.h"
 #include "xml/XmlNodeWrapper.h"
 #include "xml/XmlTransaction.h"
 
 #include <string>
 
-// The form's values as the commit reads them; references into the form.
+// What the commit writes, filled by name.
 struct ClientSettingsValues
 {
-    const std::string& nick;
-    const std::string& ip;
-    const std::string& descriptionMode;
-    const std::string& clientMode;
-    const std::string& downloadDir;
-    int shareDownloads;
-    int useRussian;
-    const std::string& installDir;
+    std::string nick;
+    std::string ip;
+    std::string descriptionMode; // "Segm", "IP" or a text of its own
+    std::string clientMode;      // "VKX" writes the address into ExternalIp
+    std::string downloadDir;
+    DownloadSharing sharing = DownloadSharing::Off;
+    ClientLanguage language = ClientLanguage::Russian;
+    std::string installDir; // the language file's folder
 };
 
 // root: the document element; settings: its Settings child, which must hold a
@@ -43,7 +44,7 @@ enum CommitStatus
     CommitSaved,
     CommitNoSettings, // the document element has no Settings child
     CommitBadValue,   // a value XML cannot hold: see field
-    CommitNotChanged, // the DOM refused a change
+    CommitNotChanged, // the DOM refused a change: see domStatus
     CommitNotSaved,   // see saveError
 };
 
@@ -51,6 +52,7 @@ struct CommitResult
 {
     CommitStatus status = CommitSaved;
     ClientSettingsField field = FieldNone;
+    HRESULT domStatus = S_OK;
     XmlSaveError saveError;
     // The changes could not be taken back and the file could not be read
     // again: doc is no longer the file, and may not be saved or changed.

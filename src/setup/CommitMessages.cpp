@@ -55,20 +55,24 @@ const char* FieldName(ClientSettingsField field)
     return "";
 }
 
-std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts)
+const Cause* KnownCause(DWORD error)
 {
-    if (error.notXml)
-        return "Настройки не удаётся записать в виде XML.";
-    const Cause* known = nullptr;
     for (const Cause& cause : kCauses)
     {
-        if (cause.error == error.systemError)
-            known = &cause;
+        if (cause.error == error)
+            return &cause;
     }
-    const std::string system = SystemText(error.systemError);
+    return nullptr;
+}
+
+// A cause the system has a code for: its words, and a remedy where it can pass.
+std::string SystemCauseText(DWORD error, const MessageTexts& texts)
+{
+    const Cause* known = KnownCause(error);
+    const std::string system = SystemText(error);
     std::string text;
     if (!known || texts.causeInSystemWords)
-        text = system.empty() ? "Ошибка " + std::to_string(error.systemError) + "." : system;
+        text = system.empty() ? "Ошибка " + std::to_string(error) + "." : system;
     else
         text = system.empty() ? known->text : std::string(known->text) + " (" + system + ")";
     if (known && known->remedy)
@@ -79,6 +83,32 @@ std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts
             text += "\n\n" + texts.tryAgain;
     }
     return text;
+}
+
+std::string SaveFailureText(const XmlSaveError& error, const MessageTexts& texts)
+{
+    switch (error.failure)
+    {
+    case XmlSaveFailure::NotSerialized:
+        if (error.status == E_OUTOFMEMORY)
+            return SystemCauseText(ERROR_NOT_ENOUGH_MEMORY, texts);
+        return "Настройки не удаётся записать в виде XML (" + StatusText(error.status) + ").";
+    case XmlSaveFailure::FormNotKept:
+        return "Настройки не удаётся записать, не изменив вид файла (кодировку, концы строк).";
+    case XmlSaveFailure::NoDocument:
+        return "Файл настроек не загружен: записывать нечего.";
+    case XmlSaveFailure::NotWritten:
+    case XmlSaveFailure::None:
+        break;
+    }
+    return SystemCauseText(error.systemError, texts);
+}
+
+// A failure of the XML library itself, not of the file: not the user's to mend.
+bool IsXmlFailure(const XmlSaveError& error)
+{
+    return error.failure != XmlSaveFailure::NotWritten &&
+           !(error.failure == XmlSaveFailure::NotSerialized && error.status == E_OUTOFMEMORY);
 }
 
 } // namespace
@@ -99,11 +129,12 @@ MessageText DescribeCommitFailure(const CommitResult& result, const std::string&
                     kTryAgain,
                 kBadValueCaption};
     case CommitNotChanged:
-        return {kCannotChange + settingsPath, kSettingsFileCaption};
+        return {kCannotChange + settingsPath + "\n\n" + StatusText(result.domStatus),
+                kSettingsFileCaption};
     case CommitNotSaved:
         return {texts.cannotSave.text + "\n\n" + settingsPath + "\n\n" +
                     SaveFailureText(result.saveError, texts),
-                result.saveError.notXml ? kSettingsFileCaption : texts.cannotSave.caption};
+                IsXmlFailure(result.saveError) ? kSettingsFileCaption : texts.cannotSave.caption};
     case CommitSaved:
         break;
     }

@@ -5,29 +5,6 @@
 namespace
 {
 
-struct Entry
-{
-    const char* element;
-    std::string SetupConfig::*field;
-    const char* what; // what it labels in the window
-};
-
-// The element names are the ones installers already ship, spelling included.
-const Entry kInterface[] = {
-    {"Caption", &SetupConfig::caption, "the window title"},
-    {"OnWhiteText1", &SetupConfig::headerTitle, "the bold line of the header"},
-    {"OnWhiteText2", &SetupConfig::headerText, "the second line of the header"},
-    {"UseLocal", &SetupConfig::useLocal, "the Russian-interface check box"},
-    {"ShareDownloads", &SetupConfig::shareDownloads, "the share-the-folder check box"},
-    {"Next", &SetupConfig::next, "the Next button"},
-    {"Brose", &SetupConfig::browse, "the Browse button"},
-    {"NickFiled", &SetupConfig::nickLabel, "the nick prompt"},
-    {"IPHelp", &SetupConfig::ipHint, "the hint under the address"},
-    {"IPFiled", &SetupConfig::ipLabel, "the address prompt"},
-    {"NickHelp", &SetupConfig::nickHint, "the hint under the nick"},
-    {"DownloadPath", &SetupConfig::downloadLabel, "the download folder prompt"},
-};
-
 // Optional message texts: only a non-empty element replaces the built-in one.
 struct MessageEntry
 {
@@ -49,7 +26,7 @@ const MessageEntry kMessages[] = {
     {"TryAgain", [](MessageTexts& m) { return &m.tryAgain; }},
 };
 
-std::string TextOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
+std::string ElementText(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
 {
     element.Assign(section.FindChild(name));
     return element.GetText();
@@ -57,7 +34,7 @@ std::string TextOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, con
 
 int FlagOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
 {
-    return TextOf(section, element, name) == "0" ? 0 : 1;
+    return ElementText(section, element, name) == "0" ? 0 : 1;
 }
 
 } // namespace
@@ -68,38 +45,45 @@ SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc)
     CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
     CXmlNodeWrapper section(root.FindChild("Interface"), TRUE);
     CXmlNodeWrapper element(nullptr, TRUE);
-    for (const Entry& entry : kInterface)
-        config.*entry.field = TextOf(section, element, entry.element);
+    for (size_t i = 0; i < kWindowTextCount; ++i)
+        config.texts[i] = ElementText(section, element, WindowTexts()[i].element);
     for (const MessageEntry& entry : kMessages)
     {
-        std::string text = TextOf(section, element, entry.element);
+        std::string text = ElementText(section, element, entry.element);
         if (!text.empty())
             *entry.field(config.messages) = std::move(text);
     }
-    config.messages.causeInSystemWords = !TextOf(section, element, "CannotSave").empty();
+    config.messages.causeInSystemWords = !ElementText(section, element, "CannotSave").empty();
 
     section.Assign(root.FindChild("PreSettings"));
-    config.defDownloads = TextOf(section, element, "DefDownloads");
+    config.defDownloads = ElementText(section, element, "DefDownloads");
     config.defShareDownloads = FlagOf(section, element, "DefShareDownloads");
     config.defUseLocal = FlagOf(section, element, "DefUseLocal");
 
     section.Assign(root.FindChild("Settings"));
-    config.description = TextOf(section, element, "Description");
-    config.clientMode = TextOf(section, element, "ClientMode");
+    config.description = ElementText(section, element, "Description");
+    config.clientMode = ElementText(section, element, "ClientMode");
     return config;
 }
 
-bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config)
+bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config,
+                     XmlLoadError* error)
 {
     try
     {
-        if (!doc.Load(path) || !doc.HasDocument())
+        if (!doc.TryLoad(path, error))
             return false;
         config = ReadSetupConfig(doc);
         return true;
     }
-    catch (const _com_error&)
+    catch (const _com_error& e)
     {
+        if (error)
+        {
+            *error = XmlLoadError();
+            error->failure = XmlLoadFailure::ParserFailed;
+            error->status = e.Error();
+        }
         return false;
     }
 }
@@ -109,8 +93,8 @@ const std::vector<SetupConfigElement>& SetupConfigElements()
     static const std::vector<SetupConfigElement> elements = []
     {
         std::vector<SetupConfigElement> all;
-        for (const Entry& entry : kInterface)
-            all.push_back({"Interface", entry.element, entry.what});
+        for (const WindowText& text : WindowTexts())
+            all.push_back({"Interface", text.element, text.what});
         for (const MessageEntry& entry : kMessages)
             all.push_back({"Interface", entry.element, nullptr});
         for (const char* name : {"DefDownloads", "DefShareDownloads", "DefUseLocal"})

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "setup/MessageTexts.h"
+#include "setup/WindowTexts.h"
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
@@ -9,19 +10,9 @@
 
 struct SetupConfig
 {
-    // Interface: texts of the window. A missing element reads as "".
-    std::string caption;
-    std::string headerTitle;
-    std::string headerText;
-    std::string useLocal;
-    std::string shareDownloads;
-    std::string next;
-    std::string browse;
-    std::string nickLabel;
-    std::string ipHint;
-    std::string ipLabel;
-    std::string nickHint;
-    std::string downloadLabel;
+    // Interface: texts of the window, row by row of WindowTexts(). A missing
+    // element reads as "".
+    WindowTextValues texts;
     // PreSettings: "0" turns a box off; anything else, missing included, on.
     std::string defDownloads;
     int defShareDownloads = 1;
@@ -38,9 +29,11 @@ struct SetupConfig
 SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc);
 
 // Loads path into doc and reads it whole. False, with config untouched, when
-// there is no file that loads (missing, not well-formed, with a DTD) or its
-// reading fails half-way: as good as no configuration.
-bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config);
+// there is no file that loads (missing, not well-formed, with a DTD: error
+// says which, when given) or its reading fails half-way (error then says
+// ParserFailed): as good as no configuration.
+bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config,
+                     XmlLoadError* error = nullptr);
 
 // Every element tavik.xml may hold, by section, for a checker of the file.
 struct SetupConfigElement

@@ -2,20 +2,28 @@
 // values and the ones the unattended setup takes for what it is not told.
 #pragma once
 
+#include "setup/ClientChoices.h"
 #include "setup/SetupConfig.h"
+#include "setup/WindowTexts.h"
 
 #include <string>
 
+// The nick the window opens with: a placeholder the input checks refuse.
+inline constexpr char kDefaultNick[] = "Newbie";
+// The download folder without a tavik.xml, taken as it is: no drive in front.
+inline constexpr char kDefaultDownloadDir[] = "\\downloads\\";
+
 struct StartValues
 {
-    std::string nick = "Newbie";
+    std::string nick = kDefaultNick;
     std::string ip; // the last local address, or ""
-    std::string downloadDir = "\\downloads\\";
-    int shareDownloads = 0;
-    int useRussian = 1;
+    std::string downloadDir = kDefaultDownloadDir;
+    DownloadSharing sharing = DownloadSharing::Off;
+    ClientLanguage language = ClientLanguage::Russian;
     std::string description; // the Description mode
     std::string clientMode;
     MessageTexts messages;
+    WindowTextValues texts = BuiltInWindowTexts();
 };
 
 // config: the package's tavik.xml as read, or null when there is none that

@@ -4,9 +4,8 @@
 
 void CreateHeaderFont(win::CFont& font, int height, int weight)
 {
-    font.reset(::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_SWISS, kHeaderFontFace));
+    const LOGFONTW description = HeaderFont(height, weight);
+    font.reset(::CreateFontIndirectW(&description));
 }
 
 namespace
@@ -41,12 +40,12 @@ void PaintHeaderBand(HDC dc, int clientWidth, const HeaderLayout& layout,
     ::Rectangle(dc, 0, 0, clientWidth + 1, layout.bandHeight);
 
     win::CFont bold;
-    CreateHeaderFont(bold, layout.titleFontHeight, FW_BOLD);
+    CreateHeaderFont(bold, layout.titleFontHeight, kHeaderTitleWeight);
     win::CSelection titleFont(dc, bold.get());
     DrawLine(dc, layout.left, layout.titleTop, title);
 
     win::CFont regular;
-    CreateHeaderFont(regular, layout.textFontHeight, FW_NORMAL);
+    CreateHeaderFont(regular, layout.textFontHeight, kHeaderTextWeight);
     win::CSelection textFont(dc, regular.get());
     DrawLine(dc, layout.left, layout.textTop, text);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/HeaderColours.h"
-#include "ui/HeaderLayout.h"
+#include "setup/HeaderLayout.h"
 #include "win/Gdi.h"
 
 #include <string>

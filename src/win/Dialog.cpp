@@ -24,11 +24,10 @@ INT_PTR CDialog::DoModal()
                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
-bool CDialog::UpdateData(DataDirection direction)
+void CDialog::UpdateData(DataDirection direction)
 {
     CDataExchange dx(m_hWnd, direction);
     DoDataExchange(dx);
-    return true;
 }
 
 void CDialog::EndDialog(INT_PTR result)
@@ -49,8 +48,8 @@ bool CDialog::OnMessage(UINT, WPARAM, LPARAM, INT_PTR&)
 
 void CDialog::OnOK()
 {
-    if (UpdateData(DataDirection::FromControls))
-        EndDialog(IDOK);
+    UpdateData(DataDirection::FromControls);
+    EndDialog(IDOK);
 }
 
 void CDialog::OnCancel()

@@ -18,7 +18,7 @@ public:
     // The value passed to EndDialog, or -1 when the dialog could not be made.
     INT_PTR DoModal();
 
-    bool UpdateData(DataDirection direction);
+    void UpdateData(DataDirection direction);
     void EndDialog(INT_PTR result);
 
 protected:

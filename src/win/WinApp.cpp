@@ -78,7 +78,7 @@ void CWinApp::OnHelp(HWND from, DWORD context)
 int CWinApp::Run()
 {
     InitInstance();
-    return 0;
+    return ExitInstance();
 }
 
 } // namespace win

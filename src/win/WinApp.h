@@ -21,17 +21,23 @@ public:
 
     static CWinApp* Current() { return s_pApp; }
 
-    // Return false to end the process with no message loop of its own, as a
-    // dialog-based application does.
-    virtual bool InitInstance() { return true; }
+    // The program's work, a dialog-based one's whole run. True would ask for
+    // a message loop of the application's own, which this layer does not run.
+    virtual bool InitInstance() { return false; }
+    // The process's exit code once the work is done.
+    virtual int ExitInstance() { return m_nExitCode; }
 
     // F1: opens <executable>.HLP at the given context when that file exists;
     // without one nothing happens.
     virtual void OnHelp(HWND from, DWORD context);
 
+    // InitInstance, then ExitInstance's exit code.
     int Run();
 
     CWnd* m_pMainWnd = nullptr;
+
+protected:
+    int m_nExitCode = 0;
 
 private:
     static CWinApp* s_pApp;

@@ -9,7 +9,7 @@
 namespace xml
 {
 
-class CStringStream : public IStream
+class CStringStream final : public IStream
 {
 public:
     // Owned through COM references: starts with one, for the creator.
@@ -47,7 +47,7 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    virtual ~CStringStream() = default;
+    ~CStringStream() = default;
 
     ULONG m_nRefs = 1;
     std::string m_bytes;

@@ -1,7 +1,7 @@
 // Reading a file whole, and replacing it whole or not at all.
 #pragma once
 
-#include "xml/Declaration.h"
+#include "xml/FileForm.h"
 
 #include <windows.h>
 

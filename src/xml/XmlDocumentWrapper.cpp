@@ -2,6 +2,8 @@
 
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
+#include "xml/FileForm.h"
+#include "xml/Fingerprint.h"
 #include "xml/DtdRefusal.h"
 #include "xml/Outline.h"
 #include "xml/StringStream.h"
@@ -230,31 +232,31 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
 bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 {
     XmlSaveError failure;
-    try
+    const std::wstring target = path.empty() || !m_pDoc ? m_strPath : FullPath(text::Utf8ToWide(path));
+    if (!m_pDoc || target.empty())
+        failure.failure = XmlSaveFailure::NoDocument;
+    else
     {
-        if (!m_pDoc)
-            failure.notXml = true;
-        else
+        try
         {
-            const std::wstring target = path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
-            failure = target.empty() ? XmlSaveError{false, ERROR_INVALID_NAME} : SaveTo(target);
+            failure = SaveTo(target);
         }
-    }
-    catch (const _com_error&)
-    {
-        failure.notXml = true;
-    }
-    catch (const std::bad_alloc&)
-    {
-        failure.systemError = ERROR_NOT_ENOUGH_MEMORY;
-    }
-    catch (const std::exception&)
-    {
-        failure.notXml = true;
+        catch (const _com_error& e)
+        {
+            failure = {XmlSaveFailure::NotSerialized, e.Error(), ERROR_SUCCESS};
+        }
+        catch (const std::bad_alloc&)
+        {
+            failure = {XmlSaveFailure::NotSerialized, E_OUTOFMEMORY, ERROR_SUCCESS};
+        }
+        catch (const std::exception&)
+        {
+            failure = {XmlSaveFailure::NotSerialized, E_UNEXPECTED, ERROR_SUCCESS};
+        }
     }
     if (error)
         *error = failure;
-    return !failure.notXml && failure.systemError == ERROR_SUCCESS;
+    return failure.failure == XmlSaveFailure::None;
 }
 
 XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
@@ -265,8 +267,11 @@ XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
     xml::ApplyFileForm(bytes, m_form);
     // Nothing reaches the disk that is not the DOM's own text in the file's form.
     if (!xml::IsFixedFormOf(bytes, serialized))
-        return {true, ERROR_SUCCESS};
-    return {false, xml::ReplaceFileWhole(target, bytes)};
+        return {XmlSaveFailure::FormNotKept, S_OK, ERROR_SUCCESS};
+    const DWORD written = xml::ReplaceFileWhole(target, bytes);
+    if (written != ERROR_SUCCESS)
+        return {XmlSaveFailure::NotWritten, S_OK, written};
+    return {};
 }
 
 bool CXmlDocumentWrapper::TryLoad(const std::string& path, XmlLoadError* error)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "xml/ComTypes.h"
-#include "xml/Declaration.h"
+#include "xml/FileForm.h"
 #include "xml/Msxml.h"
 
 #include <string>
@@ -37,11 +37,21 @@ struct XmlLoadError
 // Deeper files are refused: the DOM would take a stack frame a level.
 constexpr int kMaxElementDepth = 256;
 
-// Why a save failed.
+// Why a save failed. Whatever the cause, the file is as it was.
+enum class XmlSaveFailure
+{
+    None,
+    NoDocument,    // nothing loaded to save (no DOM, or its load failed)
+    NotSerialized, // the DOM could not write the document: status says why
+    FormNotKept,   // the file's form could not be given back without changing more
+    NotWritten,    // the file step failed: systemError says why
+};
+
 struct XmlSaveError
 {
-    bool notXml = false;               // the document cannot be written as XML
-    DWORD systemError = ERROR_SUCCESS; // else: the system's code for the file step
+    XmlSaveFailure failure = XmlSaveFailure::None;
+    HRESULT status = S_OK;             // NotSerialized
+    DWORD systemError = ERROR_SUCCESS; // NotWritten
 };
 
 class CXmlDocumentWrapper

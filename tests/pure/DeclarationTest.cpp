@@ -1,4 +1,6 @@
 #include "xml/Declaration.h"
+#include "xml/FileForm.h"
+#include "xml/Fingerprint.h"
 
 #include <gtest/gtest.h>
 

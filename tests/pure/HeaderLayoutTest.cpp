@@ -1,4 +1,4 @@
-#include "ui/HeaderLayout.h"
+#include "setup/HeaderLayout.h"
 
 #include <gtest/gtest.h>
 

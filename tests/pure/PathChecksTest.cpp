@@ -23,7 +23,7 @@ class FolderName : public testing::TestWithParam<NameCase>
 
 TEST_P(FolderName, IsJudged)
 {
-    EXPECT_EQ(CPathChecks::IsValidFolderName(GetParam().name), GetParam().valid)
+    EXPECT_EQ(IsValidFolderName(GetParam().name), GetParam().valid)
         << "'" << GetParam().name << "'";
 }
 
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FolderName, NullIsInvalid)
 {
-    EXPECT_FALSE(CPathChecks::IsValidFolderName(nullptr));
+    EXPECT_FALSE(IsValidFolderName(nullptr));
 }
 
 struct PathCase
@@ -62,7 +62,7 @@ class CheckedPath : public testing::TestWithParam<PathCase>
 
 TEST_P(CheckedPath, IsJudgedWithoutTouchingTheDisk)
 {
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(GetParam().path, true), GetParam().expected)
+    EXPECT_EQ(CheckOrCreatePath(GetParam().path, PathCheckMode::CheckOnly), GetParam().expected)
         << "'" << GetParam().path << "'";
 }
 
@@ -82,22 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckedPath, NullIsInvalid)
 {
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(nullptr, true), FolderInvalid);
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(nullptr, false), FolderInvalid);
+    EXPECT_EQ(CheckOrCreatePath(nullptr, PathCheckMode::CheckOnly), FolderInvalid);
+    EXPECT_EQ(CheckOrCreatePath(nullptr, PathCheckMode::Create), FolderInvalid);
 }
 
 TEST(CheckedPath, LongerThanThePathBoxTakesIsInvalid)
 {
     const std::string fits = "C:\\" + std::string(256, 'a'); // 259 characters
     const std::string longer = fits + "b";
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(fits.c_str(), true), FolderOK);
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(longer.c_str(), true), FolderInvalid);
+    EXPECT_EQ(CheckOrCreatePath(fits.c_str(), PathCheckMode::CheckOnly), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(longer.c_str(), PathCheckMode::CheckOnly), FolderInvalid);
     // Counted in characters, not in UTF-8 bytes.
     const std::string cyrillic = "C:\\" + std::string(128, 'a');
     std::string wide = cyrillic;
     for (int i = 0; i < 64; ++i)
         wide += "ж";
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(wide.c_str(), true), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(wide.c_str(), PathCheckMode::CheckOnly), FolderOK);
 }
 
 // A drive letter that this machine does not have, or 0 when all are taken.
@@ -119,7 +119,7 @@ protected:
 
     bool IsFolder(const std::string& name) const
     {
-        return CPathChecks::FolderExists(m_temp.PathOf(name));
+        return FolderExists(m_temp.PathOf(name));
     }
 
     CTempFolder m_temp;
@@ -128,29 +128,29 @@ protected:
 TEST_F(FolderCreation, ThreeLevelsAreCreatedAndASecondRunIsFine)
 {
     const std::string path = m_temp.PathOf("один\\two\\три");
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(path.c_str(), false), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(path.c_str(), PathCheckMode::Create), FolderOK);
     EXPECT_TRUE(IsFolder("один\\two\\три"));
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(path.c_str(), false), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(path.c_str(), PathCheckMode::Create), FolderOK);
 }
 
 TEST_F(FolderCreation, CheckingModeCreatesNothing)
 {
     const std::string path = m_temp.PathOf("a\\b");
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(path.c_str(), true), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(path.c_str(), PathCheckMode::CheckOnly), FolderOK);
     EXPECT_FALSE(IsFolder("a"));
 }
 
 TEST_F(FolderCreation, TrailingBackslashLeavesTheLevelsBeforeIt)
 {
     const std::string path = m_temp.PathOf("a\\b\\");
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(path.c_str(), false), FolderInvalid);
+    EXPECT_EQ(CheckOrCreatePath(path.c_str(), PathCheckMode::Create), FolderInvalid);
     EXPECT_TRUE(IsFolder("a\\b"));
 }
 
 TEST_F(FolderCreation, InvalidLevelStopsAfterTheValidOnes)
 {
     const std::string path = m_temp.PathOf("a\\b?\\c");
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(path.c_str(), false), FolderInvalid);
+    EXPECT_EQ(CheckOrCreatePath(path.c_str(), PathCheckMode::Create), FolderInvalid);
     EXPECT_TRUE(IsFolder("a"));
     EXPECT_FALSE(IsFolder("a\\b?"));
 }
@@ -158,9 +158,9 @@ TEST_F(FolderCreation, InvalidLevelStopsAfterTheValidOnes)
 TEST_F(FolderCreation, FileInTheWayIsNotAFolder)
 {
     ASSERT_TRUE(m_temp.Write("file", "x"));
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(m_temp.PathOf("file").c_str(), false),
+    EXPECT_EQ(CheckOrCreatePath(m_temp.PathOf("file").c_str(), PathCheckMode::Create),
               FolderNotCreated);
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(m_temp.PathOf("file\\sub").c_str(), false),
+    EXPECT_EQ(CheckOrCreatePath(m_temp.PathOf("file\\sub").c_str(), PathCheckMode::Create),
               FolderNotCreated);
 }
 
@@ -170,9 +170,9 @@ TEST_F(FolderCreation, MissingDriveRootIsNotCreated)
     if (!drive)
         GTEST_SKIP() << "every drive letter is in use";
     const std::string root = std::string(1, drive) + ":\\";
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(root.c_str(), true), FolderOK);
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath(root.c_str(), false), FolderNotCreated);
-    EXPECT_EQ(CPathChecks::CheckOrCreatePath((root + "dl").c_str(), false), FolderNotCreated);
+    EXPECT_EQ(CheckOrCreatePath(root.c_str(), PathCheckMode::CheckOnly), FolderOK);
+    EXPECT_EQ(CheckOrCreatePath(root.c_str(), PathCheckMode::Create), FolderNotCreated);
+    EXPECT_EQ(CheckOrCreatePath((root + "dl").c_str(), PathCheckMode::Create), FolderNotCreated);
 }
 
 // Answers the question as told and keeps what was shown.
@@ -210,7 +210,7 @@ using EnsureFolder = FolderCreation;
 TEST_F(EnsureFolder, ExistingFolderNeedsNoWord)
 {
     CScriptedPrompt prompt(false);
-    EXPECT_EQ(CPathChecks::EnsureFolderExists(m_temp.Path(), prompt), FolderOK);
+    EXPECT_EQ(EnsureFolderExists(m_temp.Path(), prompt), FolderOK);
     EXPECT_TRUE(prompt.m_questions.empty());
     EXPECT_TRUE(prompt.m_warnings.empty());
 }
@@ -219,7 +219,7 @@ TEST_F(EnsureFolder, MissingFolderIsCreatedAfterYes)
 {
     CScriptedPrompt prompt(true);
     const std::string path = m_temp.PathOf("Загрузки\\new");
-    EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderOK);
+    EXPECT_EQ(EnsureFolderExists(path, prompt), FolderOK);
     EXPECT_EQ(prompt.m_questions, std::vector<std::string>{Question(path)});
     EXPECT_TRUE(prompt.m_warnings.empty());
     EXPECT_TRUE(IsFolder("Загрузки\\new"));
@@ -229,7 +229,7 @@ TEST_F(EnsureFolder, MissingFolderDeclinedCreatesNothing)
 {
     CScriptedPrompt prompt(false);
     const std::string path = m_temp.PathOf("new");
-    EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderDeclined);
+    EXPECT_EQ(EnsureFolderExists(path, prompt), FolderDeclined);
     EXPECT_EQ(prompt.m_questions.size(), 1u);
     EXPECT_TRUE(prompt.m_warnings.empty());
     EXPECT_FALSE(IsFolder("new"));
@@ -242,7 +242,7 @@ TEST_F(EnsureFolder, InvalidPathIsReportedWithoutAQuestion)
                                     std::string("\\\\server\\share")})
     {
         prompt.m_warnings.clear();
-        EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderInvalid) << path;
+        EXPECT_EQ(EnsureFolderExists(path, prompt), FolderInvalid) << path;
         EXPECT_EQ(prompt.m_warnings, std::vector<std::string>{Invalid(path)});
     }
     EXPECT_TRUE(prompt.m_questions.empty());
@@ -254,7 +254,7 @@ TEST_F(EnsureFolder, FileIsRefusedAsNotCreatable)
     ASSERT_TRUE(m_temp.Write("Zorvan.xml", "<Zorvan/>"));
     CScriptedPrompt prompt(true);
     const std::string path = m_temp.PathOf("Zorvan.xml");
-    EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderNotCreated);
+    EXPECT_EQ(EnsureFolderExists(path, prompt), FolderNotCreated);
     EXPECT_TRUE(prompt.m_questions.empty()) << "the path exists: nothing to ask";
     EXPECT_EQ(prompt.m_warnings, std::vector<std::string>{NotCreated(path)});
 }
@@ -264,7 +264,7 @@ TEST_F(EnsureFolder, FailedCreationIsReportedAfterTheQuestion)
     ASSERT_TRUE(m_temp.Write("file", "x"));
     CScriptedPrompt prompt(true);
     const std::string path = m_temp.PathOf("file\\sub");
-    EXPECT_EQ(CPathChecks::EnsureFolderExists(path, prompt), FolderNotCreated);
+    EXPECT_EQ(EnsureFolderExists(path, prompt), FolderNotCreated);
     EXPECT_EQ(prompt.m_questions.size(), 1u);
     EXPECT_EQ(prompt.m_warnings, std::vector<std::string>{NotCreated(path)});
 }

@@ -5,7 +5,7 @@
 
 #include "resource.h"
 #include "text/Utf8.h"
-#include "xml/Declaration.h"
+#include "xml/FileForm.h"
 #include "xml/XmlNodeWrapper.h"
 
 #include <map>

@@ -3,6 +3,7 @@
 
 #include "resource.h"
 #include "setup/LocalAddresses.h"
+#include "setup/WindowTexts.h"
 #include "text/Utf8.h"
 
 namespace
@@ -123,6 +124,44 @@ TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
     EXPECT_EQ(CheckState(m_dlg, IDC_SHARE), BST_CHECKED);
     EXPECT_EQ(CheckState(m_dlg, IDC_USE_RUSSIAN), BST_CHECKED);
     EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
+}
+
+// Where the table of window texts says each one shows, it shows: the
+// package's own text, and without a tavik.xml the built-in one.
+TEST_F(SetupRun, EachWindowTextShowsWhereTheTableSays)
+{
+    std::string elements;
+    for (const WindowText& text : WindowTexts())
+        elements += "<" + std::string(text.element) + ">text of " + text.element + "</" +
+                    text.element + ">";
+    for (const bool configured : {true, false})
+    {
+        SCOPED_TRACE(configured ? "from tavik.xml" : "built in");
+        WriteFile("Zorvan.xml", kZorvanXml);
+        if (configured)
+            WriteFile("tavik.xml", "<tavik><Interface>" + elements + "</Interface></tavik>");
+        else
+            ASSERT_TRUE(::DeleteFileW(text::Utf8ToWide(m_install.PathOf("tavik.xml")).c_str()));
+        Start();
+        ASSERT_TRUE(m_dlg);
+        for (const WindowText& text : WindowTexts())
+        {
+            const std::wstring expected = configured
+                                              ? text::Utf8ToWide("text of " +
+                                                                 std::string(text.element))
+                                              : text::Utf8ToWide(text.builtIn);
+            // The header lines are painted: the header band's tests look at them.
+            if (text.place == TextPlace::WindowCaption)
+            {
+                EXPECT_EQ(driver::Text(m_dlg), expected);
+            }
+            else if (text.place == TextPlace::Caption || text.place == TextPlace::Label)
+            {
+                EXPECT_EQ(ItemText(m_dlg, text.control), expected) << text.element;
+            }
+        }
+        m_app.reset();
+    }
 }
 
 TEST_F(SetupRun, BrokenSetupConfigFallsBackToBuiltInTexts)

@@ -19,6 +19,24 @@ struct Case
     const char* expected; // the saved file
 };
 
+// The commit's values, by name.
+ClientSettingsValues Values(const std::string& nick, const std::string& ip,
+                            const std::string& descriptionMode, const std::string& clientMode,
+                            const std::string& downloadDir, int share, int russian,
+                            const std::string& installDir)
+{
+    ClientSettingsValues values;
+    values.nick = nick;
+    values.ip = ip;
+    values.descriptionMode = descriptionMode;
+    values.clientMode = clientMode;
+    values.downloadDir = downloadDir;
+    values.sharing = SharingOf(share);
+    values.language = LanguageOf(russian);
+    values.installDir = installDir;
+    return values;
+}
+
 class ApplyClientSettingsCases : public XmlFolderTest, public testing::WithParamInterface<Case>
 {
 };
@@ -32,7 +50,7 @@ TEST_P(ApplyClientSettingsCases, Writes)
     LoadText(doc, c.document);
     const std::string mode = c.descriptionMode, clientMode = c.clientMode;
     const CommitResult result = CommitClientSettings(
-        doc, {kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall});
+        doc, Values(kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall));
     ASSERT_EQ(result.status, CommitSaved);
     EXPECT_EQ(ReadBytes("doc.xml"), c.expected);
 }
@@ -50,7 +68,7 @@ TEST_P(ApplyClientSettingsCases, RollsBackToTheLoadedDocument)
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
         CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
         ApplyClientSettings(root, settings,
-                            {kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall},
+                            Values(kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall),
                             changes);
         EXPECT_TRUE(changes.Rollback());
     }
@@ -136,7 +154,7 @@ protected:
     CommitResult CommitTo(CXmlDocumentWrapper& doc, const std::string& nick = kNick)
     {
         const std::string none;
-        return CommitClientSettings(doc, {nick, kIP, none, none, kDir, 1, 1, kInstall});
+        return CommitClientSettings(doc, Values(nick, kIP, none, none, kDir, 1, 1, kInstall));
     }
 };
 
@@ -151,7 +169,7 @@ TEST_F(Commit, RetryAfterALockedFileWritesOneDirectory)
     const CommitResult failed = CommitTo(doc);
     ::CloseHandle(held);
     EXPECT_EQ(failed.status, CommitNotSaved);
-    EXPECT_FALSE(failed.saveError.notXml);
+    EXPECT_EQ(failed.saveError.failure, XmlSaveFailure::NotWritten);
     EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
     EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
@@ -289,11 +307,19 @@ TEST_P(CommitFailureMessage, NamesTheCause)
     EXPECT_EQ(message.caption, GetParam().caption);
 }
 
-CommitResult NotSaved(DWORD error, bool notXml = false)
+CommitResult NotSaved(DWORD error)
 {
     CommitResult result;
     result.status = CommitNotSaved;
-    result.saveError = {notXml, error};
+    result.saveError = {XmlSaveFailure::NotWritten, S_OK, error};
+    return result;
+}
+
+CommitResult NotSerialized(HRESULT status)
+{
+    CommitResult result;
+    result.status = CommitNotSaved;
+    result.saveError = {XmlSaveFailure::NotSerialized, status, ERROR_SUCCESS};
     return result;
 }
 
@@ -317,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Папки установки больше нет", false, "Ошибка записи"},
                     MessageCase{"NoRights", NotSaved(ERROR_ACCESS_DENIED), "Нет прав", false,
                                 "Ошибка записи"},
-                    MessageCase{"NotXml", NotSaved(ERROR_SUCCESS, true), "в виде XML", false,
+                    MessageCase{"NotXml", NotSerialized(E_FAIL), "в виде XML", false,
                                 "Ошибка в файле настроек"},
                     MessageCase{"NoSettings", Status(CommitNoSettings), "нет раздела Settings",
                                 false, "Ошибка в файле настроек"},
@@ -402,7 +428,7 @@ TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
     CXmlDocumentWrapper doc;
     ASSERT_TRUE(doc.Load(text::WideToUtf8(m_folder + L"\\Zorvan.xml")));
     const std::string none, nick = "Bob", ip = "10.1.2.3", dir = "D:\\", install = "C:\\Z";
-    const ClientSettingsValues values{nick, ip, none, none, dir, 1, 1, install};
+    const ClientSettingsValues values = Values(nick, ip, none, none, dir, 1, 1, install);
     const CommitResult failed = CommitClientSettings(doc, values);
     EXPECT_EQ(failed.status, CommitNotSaved);
     EXPECT_TRUE(failed.saveError.systemError == ERROR_DISK_FULL ||

@@ -1,6 +1,7 @@
 #include "XmlFixture.h"
 
 #include "setup/SetupConfig.h"
+#include "setup/WindowTexts.h"
 
 namespace
 {
@@ -28,18 +29,18 @@ TEST_F(SetupConfigTest, ReadsEveryElement)
   </Interface>
 </Anything>)");
     const SetupConfig c = ReadSetupConfig(doc);
-    EXPECT_EQ(c.caption, "Client settings");
-    EXPECT_EQ(c.headerTitle, "Title");
-    EXPECT_EQ(c.headerText, "Text");
-    EXPECT_EQ(c.useLocal, "Russian");
-    EXPECT_EQ(c.shareDownloads, "Share");
-    EXPECT_EQ(c.next, "Next");
-    EXPECT_EQ(c.browse, "Browse");
-    EXPECT_EQ(c.nickLabel, "Nick:");
-    EXPECT_EQ(c.ipHint, "ip help");
-    EXPECT_EQ(c.ipLabel, "IP: ");
-    EXPECT_EQ(c.nickHint, "nick help");
-    EXPECT_EQ(c.downloadLabel, "Folder:");
+    EXPECT_EQ(TextOf(c.texts, "Caption"), "Client settings");
+    EXPECT_EQ(TextOf(c.texts, "OnWhiteText1"), "Title");
+    EXPECT_EQ(TextOf(c.texts, "OnWhiteText2"), "Text");
+    EXPECT_EQ(TextOf(c.texts, "UseLocal"), "Russian");
+    EXPECT_EQ(TextOf(c.texts, "ShareDownloads"), "Share");
+    EXPECT_EQ(TextOf(c.texts, "Next"), "Next");
+    EXPECT_EQ(TextOf(c.texts, "Brose"), "Browse");
+    EXPECT_EQ(TextOf(c.texts, "NickFiled"), "Nick:");
+    EXPECT_EQ(TextOf(c.texts, "IPHelp"), "ip help");
+    EXPECT_EQ(TextOf(c.texts, "IPFiled"), "IP: ");
+    EXPECT_EQ(TextOf(c.texts, "NickHelp"), "nick help");
+    EXPECT_EQ(TextOf(c.texts, "DownloadPath"), "Folder:");
     EXPECT_EQ(c.defDownloads, "\\downloads\\");
     EXPECT_EQ(c.defShareDownloads, 0);
     EXPECT_EQ(c.defUseLocal, 1);
@@ -52,10 +53,9 @@ TEST_F(SetupConfigTest, RootOnlyGivesEmptyTextsAndBothBoxesOn)
     CXmlDocumentWrapper doc;
     LoadText(doc, "<tavik/>");
     const SetupConfig c = ReadSetupConfig(doc);
-    for (const std::string* s :
-         {&c.caption, &c.headerTitle, &c.headerText, &c.useLocal, &c.shareDownloads, &c.next,
-          &c.browse, &c.nickLabel, &c.ipHint, &c.ipLabel, &c.nickHint, &c.downloadLabel,
-          &c.defDownloads, &c.description, &c.clientMode})
+    for (const std::string& text : c.texts)
+        EXPECT_EQ(text, "");
+    for (const std::string* s : {&c.defDownloads, &c.description, &c.clientMode})
         EXPECT_EQ(*s, "");
     EXPECT_EQ(c.defShareDownloads, 1);
     EXPECT_EQ(c.defUseLocal, 1);
@@ -93,9 +93,9 @@ TEST_F(SetupConfigTest, NamesAreExactLetterCaseIncluded)
     LoadText(doc, "<t><Interface><Browse>a</Browse><NickField>b</NickField><ipfiled>c</ipfiled>"
                   "</Interface></t>");
     const SetupConfig c = ReadSetupConfig(doc);
-    EXPECT_EQ(c.browse, "");
-    EXPECT_EQ(c.nickLabel, "");
-    EXPECT_EQ(c.ipLabel, "");
+    EXPECT_EQ(TextOf(c.texts, "Brose"), "");
+    EXPECT_EQ(TextOf(c.texts, "NickFiled"), "");
+    EXPECT_EQ(TextOf(c.texts, "IPFiled"), "");
 }
 
 } // namespace

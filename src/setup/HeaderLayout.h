@@ -1,9 +1,14 @@
-// Where the white header band and its two lines go, for the dialog as large as
-// the screen's DPI made it. Pure: no window.
+// The white header band and its two lines: where they go for the dialog as
+// large as the screen's DPI made it, and in what fonts. The window paints by
+// this description and tavikcli check measures by it. Pure: no window.
 #pragma once
+
+#include <windows.h>
 
 // Both lines are in this face; the first bold.
 constexpr wchar_t kHeaderFontFace[] = L"Arial";
+constexpr int kHeaderTitleWeight = FW_BOLD;
+constexpr int kHeaderTextWeight = FW_NORMAL;
 
 // The header frame's height in pixels at 96 DPI, where the band was designed.
 constexpr int kHeaderFrameHeight96 = 60;
@@ -27,3 +32,7 @@ HeaderLayout LayoutHeaderBand(int frameHeight);
 // designed band at the window's dpi, so that the band follows a DPI change
 // even where the system leaves the controls as they were.
 int HeaderFrameHeight(int frameHeight, int dpi);
+
+// The font of a line of the band, height a cell height in pixels, as the
+// system's font mapper takes it.
+LOGFONTW HeaderFont(int height, int weight);

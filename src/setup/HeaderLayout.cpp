@@ -1,4 +1,4 @@
-#include "ui/HeaderLayout.h"
+#include "setup/HeaderLayout.h"
 
 namespace
 {
@@ -24,4 +24,18 @@ int HeaderFrameHeight(int frameHeight, int dpi)
 {
     const int designed = (kHeaderFrameHeight96 * dpi + 48) / 96;
     return frameHeight > designed ? frameHeight : designed;
+}
+
+LOGFONTW HeaderFont(int height, int weight)
+{
+    LOGFONTW font{};
+    font.lfHeight = height; // positive: the cell height
+    font.lfWeight = weight;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    lstrcpynW(font.lfFaceName, kHeaderFontFace, LF_FACESIZE);
+    return font;
 }

@@ -1,0 +1,32 @@
+#include "setup/Installation.h"
+
+#include "setup/LocalAddresses.h"
+#include "text/Utf8.h"
+#include "xml/SaveFiles.h"
+
+Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& settings,
+                              CXmlDocumentWrapper& setup, LeftoverSaves leftovers)
+{
+    Installation found;
+    found.folder = folder;
+    // Plain concatenation: a drive's root gives two backslashes, which the
+    // system reads as one.
+    found.settingsPath = folder + "\\Zorvan.xml";
+    found.setupPath = folder + "\\tavik.xml";
+    found.addresses = ListLocalAddresses();
+
+    // A save killed part-way (power cut, task manager) leaves its temporary
+    // file, and at worst the old settings under their backup's name.
+    if (leftovers == LeftoverSaves::Recover)
+        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(found.settingsPath));
+    if (!settings.TryLoad(found.settingsPath, &found.settingsError))
+        return found;
+
+    // The configuration is read whole before any of it is used, so that a
+    // file that fails half-way leaves the built-in texts, not a mixture.
+    SetupConfig config;
+    found.configured = LoadSetupConfig(setup, found.setupPath, config, &found.setupError);
+    found.start = MakeStartValues(found.configured ? &config : nullptr,
+                                  found.addresses.empty() ? std::string() : found.addresses.back());
+    return found;
+}

@@ -1,0 +1,43 @@
+// The window's texts that a package's tavik.xml words: one row each, with
+// where the text is shown and what the window says without a tavik.xml. The
+// start-up reads them in this order, the form shows them, tavikcli check
+// measures them. Pure: no window.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+enum class TextPlace
+{
+    WindowCaption, // the window's own caption
+    HeaderTitle,   // the header band's bold first line, which the form paints
+    HeaderText,    // the band's second line
+    Caption,       // a button's or check box's own caption, set on the control
+    Label,         // a label's text, which the form's data exchange shows
+};
+
+struct WindowText
+{
+    const char* element; // in the Interface section, spelled as installers ship it
+    TextPlace place;
+    int control;         // the control that shows it; 0 for the window and the band
+    const char* builtIn; // shown when there is no tavik.xml that loads
+    const char* what;    // what it is, as a package builder is told
+};
+
+inline constexpr size_t kWindowTextCount = 12;
+
+// One value per row of WindowTexts(), in its order.
+using WindowTextValues = std::array<std::string, kWindowTextCount>;
+
+const std::array<WindowText, kWindowTextCount>& WindowTexts();
+
+// The row of element, or null when tavik.xml has no such window text.
+const WindowText* FindWindowText(std::string_view element);
+
+// The built-in texts, row by row.
+WindowTextValues BuiltInWindowTexts();
+
+// values' text for element; element must be a row's.
+const std::string& TextOf(const WindowTextValues& values, std::string_view element);
