@@ -1,4 +1,6 @@
 #include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
+#include "../common/TestDocuments.h"
 #include "../common/TempFolder.h"
 #include "text/Utf8.h"
 
@@ -207,15 +209,8 @@ TEST(CheckEntityBomb, IsReportedAsADtdAndStaysSmall)
 {
     CTempFolder install("EntityBomb");
     ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
-    std::string bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE tavik [<!ENTITY a0 \"lol\">";
-    for (int i = 1; i < 10; ++i)
-    {
-        bomb += "<!ENTITY a" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k)
-            bomb += "&a" + std::to_string(i - 1) + ";";
-        bomb += "\">";
-    }
-    bomb += "]>\n<tavik><Interface><Caption>&a9;</Caption></Interface></tavik>\n";
+    const std::string bomb =
+        EntityBomb("tavik", "<Interface><Caption>&a9;</Caption></Interface>");
     ASSERT_TRUE(install.Write("tavik.xml", bomb));
     const ConsoleRun run = RunConsole(TavikCliPath(), L"check", text::Utf8ToWide(install.Path()));
     EXPECT_EQ(run.exitCode, 2u) << run.out;
@@ -241,22 +236,11 @@ class CheckExample : public testing::TestWithParam<ExampleCase>
 {
 };
 
-std::wstring ExamplesFolder()
-{
-    std::wstring path = text::Utf8ToWide(TAVIK_SOURCE_DIR "/examples");
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
-
 TEST_P(CheckExample, GivesItsFindings)
 {
     const ConsoleRun run =
         RunConsole(TavikCliPath(), std::wstring(L"check ") + text::Utf8ToWide(GetParam().folder),
-                   ExamplesFolder());
+                   SourcePath("examples"));
     EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
     EXPECT_NE(run.out.find(GetParam().lastLine), std::string::npos) << run.out;
 }

@@ -1,6 +1,7 @@
 // Both programs carry the number of the file VERSION in their version
 // resources, each under its own name, and tavikcli tells it.
 #include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
 #include "text/Utf8.h"
 #include "xml/WholeFile.h"
 
@@ -19,12 +20,7 @@ namespace
 // The file VERSION of the sources, without its line end.
 std::string SourcesVersion()
 {
-    std::wstring path = text::Utf8ToWide(TAVIK_SOURCE_DIR "/VERSION");
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path; // Wine's drive for the host's root
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    std::string bytes;
-    xml::ReadWholeFile(path, bytes);
+    std::string bytes = ReadSourceFile("VERSION");
     bytes.erase(bytes.find_last_not_of(" \r\n") + 1);
     return bytes;
 }

@@ -5,6 +5,7 @@
 // folder. Each installs into a fresh folder whose path has a space and
 // Cyrillic letters, given with a trailing backslash.
 #include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 #include "InstallerRun.h"
 #include "text/Utf8.h"
@@ -34,15 +35,7 @@ std::wstring InstallerPath(Kind kind)
 // The payload's Zorvan.xml, as it ships in the package.
 std::string PayloadSettings()
 {
-    std::wstring path = text::Utf8ToWide(TAVIK_SOURCE_DIR "/examples/en/Zorvan.xml");
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path; // Wine's drive for the host's root
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    std::string bytes;
-    xml::ReadWholeFile(path, bytes);
-    return bytes;
+    return ReadSourceFile("examples/en/Zorvan.xml");
 }
 
 std::string ReadBytes(const std::wstring& path)

@@ -1,25 +1,13 @@
 #include "Programs.h"
 
 #include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
 #include "text/Utf8.h"
 
 #include <windows.h>
 
 #include <cctype>
 
-namespace
-{
-std::wstring WindowsPath(std::string unixOrWindows)
-{
-    std::wstring path = text::Utf8ToWide(unixOrWindows);
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path; // Wine's drive for the host's root
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
-}
-} // namespace
 
 std::vector<BuiltFile> ProgramsToRead()
 {
@@ -31,7 +19,7 @@ std::vector<BuiltFile> ProgramsToRead()
                                                                             : " (64-bit)")});
         if (is32)
             continue;
-        const std::wstring shipped = WindowsPath(TAVIK_SHIPPED_DIR) + L"\\" + name;
+        const std::wstring shipped = HostPath(TAVIK_SHIPPED_DIR) + L"\\" + name;
         if (::GetFileAttributesW(shipped.c_str()) != INVALID_FILE_ATTRIBUTES)
             files.push_back({shipped, text::WideToUtf8(name) + " (32-bit, shipped)"});
     }

@@ -5,18 +5,6 @@
 #include "text/Utf8.h"
 #include "xml/WholeFile.h"
 
-std::string ReadSourceFile(const std::string& relative)
-{
-    std::wstring path = text::Utf8ToWide(std::string(TAVIK_SOURCE_DIR) + "/" + relative);
-    if (!path.empty() && path[0] == L'/')
-        path = L"Z:" + path; // Wine's drive for the host's root
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    std::string bytes;
-    return xml::ReadWholeFile(path, bytes) ? bytes : std::string();
-}
-
 const char kZorvanXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<Zorvan>\n"
                           "  <!-- written by the installer -->\n"

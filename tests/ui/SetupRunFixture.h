@@ -1,6 +1,7 @@
 // One run of the real tavik.exe in a fresh installation folder.
 #pragma once
 
+#include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 #include "Driver.h"
 
@@ -35,6 +36,3 @@ protected:
 
 // A client settings file as installers ship it.
 extern const char kZorvanXml[];
-
-// A file of the project's sources, by its path from the top folder; "" when missing.
-std::string ReadSourceFile(const std::string& relative);

@@ -4,6 +4,7 @@
 #include "SetupRunFixture.h"
 
 #include "../common/ConsoleRun.h"
+#include "../common/TestDocuments.h"
 #include "resource.h"
 #include "text/Utf8.h"
 
@@ -12,13 +13,6 @@
 namespace
 {
 
-std::string SaveFileName(DWORD owner, const char* suffix)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "Zorvan.xml.%08lx%s", static_cast<unsigned long>(owner),
-                  suffix);
-    return name;
-}
 
 using TwoInstances = SetupRun;
 

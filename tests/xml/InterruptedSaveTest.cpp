@@ -2,6 +2,7 @@
 // and if it was killed between the replacement's two renames, no settings
 // file but the old one under its backup name. Files of a save that is still
 // running in another process are its own, and stay.
+#include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
 #include "text/Utf8.h"
@@ -14,13 +15,6 @@
 namespace
 {
 
-std::string SaveFileName(DWORD owner, const char* suffix)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "Zorvan.xml.%08lx%s", static_cast<unsigned long>(owner),
-                  suffix);
-    return name;
-}
 
 // A process of its own that runs until the test ends it: this test program,
 // held before its first instruction.

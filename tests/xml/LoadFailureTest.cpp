@@ -1,4 +1,5 @@
 // A file that does not load says why: the cause as found, not guessed.
+#include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
 namespace
@@ -12,19 +13,6 @@ std::string Nested(int levels)
     for (int i = 0; i < levels; ++i)
         text += "</a>";
     return text;
-}
-
-std::string EntityBomb()
-{
-    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a0 \"lol\">";
-    for (int i = 1; i < 10; ++i)
-    {
-        text += "<!ENTITY a" + std::to_string(i) + " \"";
-        for (int k = 0; k < 10; ++k)
-            text += "&a" + std::to_string(i - 1) + ";";
-        text += "\">";
-    }
-    return text + "]><r>&a9;</r>";
 }
 
 struct LoadCase
@@ -64,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NotWellFormed", "doc.xml", "<Zorvan>\n<Settings>\n</Zorvan>\n",
                  XmlLoadFailure::NotWellFormed, true},
         LoadCase{"Dtd", "doc.xml", "<!DOCTYPE Zorvan>\n<Zorvan/>", XmlLoadFailure::HasDtd, false},
-        LoadCase{"EntityBomb", "doc.xml", EntityBomb(), XmlLoadFailure::HasDtd, false},
+        LoadCase{"EntityBomb", "doc.xml", EntityBomb("r", "&a9;"), XmlLoadFailure::HasDtd, false},
         LoadCase{"ExternalEntity", "doc.xml",
                  "<!DOCTYPE r [<!ENTITY x SYSTEM \"doc.xml\">]><r>&x;</r>",
                  XmlLoadFailure::HasDtd, false},
