@@ -7,7 +7,6 @@ namespace
 
 constexpr size_t kMaxIPLength = 15; // 255.255.255.255
 const char kIPAlphabet[] = "0123456789.";
-const char kReservedNick[] = "Newbie";
 
 // А..я without Ё and ё: the letters of the Russian keyboard layout that the
 // client's protocol cannot carry in a nick.
@@ -29,7 +28,7 @@ SetupInputStatus CheckSetupInput(const std::string& nick, const std::string& ip)
         if (IsRefusedCyrillic(c))
             return InputCyrillicNick;
     }
-    if (nick.empty() || nick == kReservedNick)
+    if (nick.empty() || nick == kDefaultNick)
         return InputBadNick;
     return InputOK;
 }

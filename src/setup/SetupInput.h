@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The nick the window opens with: a placeholder the checks refuse.
+inline constexpr char kDefaultNick[] = "Newbie";
+
 enum SetupInputStatus
 {
     InputOK,

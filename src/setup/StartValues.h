@@ -4,12 +4,11 @@
 
 #include "setup/ClientChoices.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupInput.h"
 #include "setup/WindowTexts.h"
 
 #include <string>
 
-// The nick the window opens with: a placeholder the input checks refuse.
-inline constexpr char kDefaultNick[] = "Newbie";
 // The download folder without a tavik.xml, taken as it is: no drive in front.
 inline constexpr char kDefaultDownloadDir[] = "\\downloads\\";
 
