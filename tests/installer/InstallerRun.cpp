@@ -10,17 +10,17 @@ namespace
 
 constexpr DWORD kInstallTimeoutMs = 60000;
 
+BOOL CALLBACK AddIfVisible(HWND hWnd, LPARAM lp)
+{
+    if (::IsWindowVisible(hWnd))
+        reinterpret_cast<std::set<HWND>*>(lp)->insert(hWnd);
+    return TRUE;
+}
+
 std::set<HWND> VisibleWindows()
 {
     std::set<HWND> windows;
-    ::EnumWindows(
-        [](HWND hWnd, LPARAM lp) -> BOOL
-        {
-            if (::IsWindowVisible(hWnd))
-                reinterpret_cast<std::set<HWND>*>(lp)->insert(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    ::EnumWindows(&AddIfVisible, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 
@@ -192,34 +192,36 @@ std::vector<std::wstring> InstalledProducts(const std::wstring& package)
     return products;
 }
 
+struct TavikWindowSearch
+{
+    std::wstring image;
+    HWND found;
+};
+
+// The setup window, not a message box (its nick field is 1024), of the
+// program search names.
+BOOL CALLBACK FindTavikWindow(HWND hWnd, LPARAM lp)
+{
+    auto* s = reinterpret_cast<TavikWindowSearch*>(lp);
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hWnd, cls, 32);
+    if (!::IsWindowVisible(hWnd) || std::wstring(cls) != L"#32770" || !::GetDlgItem(hWnd, 1024))
+        return TRUE;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (!SamePath(ImageOf(pid), s->image))
+        return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
 HWND WaitForTavikWindow(const std::wstring& folder, DWORD timeoutMs)
 {
-    struct Search
-    {
-        std::wstring image;
-        HWND found;
-    } search{folder + L"\\tavik.exe", nullptr};
+    TavikWindowSearch search{folder + L"\\tavik.exe", nullptr};
     const DWORD start = ::GetTickCount();
     do
     {
-        ::EnumWindows(
-            [](HWND hWnd, LPARAM lp) -> BOOL
-            {
-                auto* s = reinterpret_cast<Search*>(lp);
-                wchar_t cls[32] = {};
-                ::GetClassNameW(hWnd, cls, 32);
-                // The setup window, not a message box: its nick field is 1024.
-                if (!::IsWindowVisible(hWnd) || std::wstring(cls) != L"#32770" ||
-                    !::GetDlgItem(hWnd, 1024))
-                    return TRUE;
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(hWnd, &pid);
-                if (!SamePath(ImageOf(pid), s->image))
-                    return TRUE;
-                s->found = hWnd;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(&FindTavikWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found)
             return search.found;
         ::Sleep(50);

@@ -335,28 +335,30 @@ TEST(NsisSilent, FailsWhenAFileCannotBeInstalled)
     EXPECT_EQ(log.find("Running: tavikcli.exe"), std::string::npos) << log;
 }
 
+struct SetupWindowSearch
+{
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK FindSetupWindow(HWND hWnd, LPARAM lp)
+{
+    auto* s = reinterpret_cast<SetupWindowSearch*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != s->pid || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, IDOK))
+        return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
 // The visible top-level dialog of process pid with a button 1 (NSIS's Install
 // and Close), or null.
 HWND SetupWindow(DWORD pid)
 {
-    struct Search
-    {
-        DWORD pid;
-        HWND found;
-    } search{pid, nullptr};
+    SetupWindowSearch search{pid, nullptr};
     for (int i = 0; i < 300 && !search.found; ++i, ::Sleep(50))
-        ::EnumWindows(
-            [](HWND hWnd, LPARAM lp) -> BOOL
-            {
-                auto* s = reinterpret_cast<Search*>(lp);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(hWnd, &pid);
-                if (pid != s->pid || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, IDOK))
-                    return TRUE;
-                s->found = hWnd;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(&FindSetupWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

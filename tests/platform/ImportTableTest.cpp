@@ -20,7 +20,7 @@ namespace
 class CPeFile
 {
 public:
-    explicit CPeFile(std::string bytes) : m_bytes(std::move(bytes))
+    explicit CPeFile(const std::string& bytes) : m_bytes(bytes.begin(), bytes.end())
     {
         IMAGE_DOS_HEADER dos{};
         if (!Read(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE)
@@ -88,7 +88,7 @@ private:
         const size_t at = OffsetOf(rva);
         if (at == 0 || at >= m_bytes.size())
             return {};
-        return std::string(m_bytes.c_str() + at, strnlen(m_bytes.c_str() + at, m_bytes.size() - at));
+        return std::string(m_bytes.data() + at, strnlen(m_bytes.data() + at, m_bytes.size() - at));
     }
     std::vector<std::string> Names(DWORD tableRva, bool delayed) const
     {
@@ -119,7 +119,7 @@ private:
         return names;
     }
 
-    std::string m_bytes;
+    std::vector<char> m_bytes;
     bool m_bValid = false;
     bool m_b64 = false;
     IMAGE_DATA_DIRECTORY m_imports{};
@@ -151,7 +151,7 @@ TEST_P(ImportTable, HoldsOnlyKnownDlls)
 {
     std::string bytes;
     ASSERT_TRUE(xml::ReadWholeFile(GetParam().path, bytes));
-    const CPeFile pe(std::move(bytes));
+    const CPeFile pe(bytes);
     ASSERT_TRUE(pe.Valid());
     const std::vector<std::string> imports = pe.Imports();
     EXPECT_FALSE(imports.empty());

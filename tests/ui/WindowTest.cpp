@@ -105,32 +105,36 @@ TEST_F(SetupWindow, IsPerMonitorDpiAware)
     EXPECT_EQ(awarenessOf(contextOf(m_dlg)), kPerMonitorAware);
 }
 
+// What the window below paints.
+struct BandPainting
+{
+    int width;
+    HeaderLayout layout;
+};
+BandPainting g_band;
+
+LRESULT CALLBACK BandWindowProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != WM_PAINT)
+        return ::DefWindowProcW(hWnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hWnd, &ps);
+    PaintHeaderBand(dc, g_band.width, g_band.layout, ChooseHeaderColours(false, 0, 0),
+                    "Zorvan client settings",
+                    "Enter your nick and check the address and the download folder");
+    ::EndPaint(hWnd, &ps);
+    return 0;
+}
+
 // The header band of examples/en as a window of this process paints it for
 // layout, read back from the screen as the setup window's is.
 driver::Pixels PaintedBand(int clientWidth, const HeaderLayout& layout, const RECT& band)
 {
-    struct Band
-    {
-        int width;
-        HeaderLayout layout;
-    };
-    static Band s_band;
-    s_band = {clientWidth, layout};
+    g_band = {clientWidth, layout};
     WNDCLASSW wc{};
     wc.lpszClassName = L"tavik test band";
     wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpfnWndProc = [](HWND hWnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT
-    {
-        if (msg != WM_PAINT)
-            return ::DefWindowProcW(hWnd, msg, wp, lp);
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(hWnd, &ps);
-        PaintHeaderBand(dc, s_band.width, s_band.layout, ChooseHeaderColours(false, 0, 0),
-                        "Zorvan client settings",
-                        "Enter your nick and check the address and the download folder");
-        ::EndPaint(hWnd, &ps);
-        return 0;
-    };
+    wc.lpfnWndProc = &BandWindowProc;
     ::RegisterClassW(&wc);
     HWND window = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"",
                                     WS_POPUP | WS_VISIBLE, 0, 0, clientWidth, band.bottom, nullptr,
