@@ -35,7 +35,8 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
                 error = "--language takes ru or en, not '" + *language + "'";
                 return false;
             }
-            options.language = *language == "ru" ? ClientLanguage::Russian : ClientLanguage::English;
+            options.language =
+                *language == "ru" ? ClientLanguage::Russian : ClientLanguage::English;
         }
         else if (argument == "--share")
             options.sharing = DownloadSharing::On;

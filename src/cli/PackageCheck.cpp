@@ -52,9 +52,8 @@ bool ReadLoaded(const std::string& path, bool loaded, XmlLoadError error, CXmlDo
         }
         catch (const _com_error& e)
         {
-            error.failure = XmlLoadFailure::ParserFailed;
-            error.status = e.Error();
-            findings.Add(0, 0, Severity::Error, DescribeLoadFailure(error) + ": " + consequence);
+            findings.Add(0, 0, Severity::Error,
+                         DescribeLoadFailure(ParserFailure(e.Error())) + ": " + consequence);
             return false;
         }
         return !outline.empty();

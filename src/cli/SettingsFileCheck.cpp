@@ -26,8 +26,9 @@ void CheckDeclaredEncoding(const std::string& path, const CFindings& findings)
     const bool namesUtf8 = xml::NamesUtf8(name);
     if (!namesUtf8 && !ascii && utf8 && name != "utf-16")
         findings.Add(1, 1, Severity::Warning,
-                     "declares " + name + " but its bytes are UTF-8: letters beyond ASCII would "
-                                          "read wrong");
+                     "declares " + name +
+                         " but its bytes are UTF-8: letters beyond ASCII would "
+                         "read wrong");
     if (bytes.rfind(xml::kUtf8Bom, 0) == 0 && !namesUtf8)
         findings.Add(1, 1, Severity::Warning,
                      "starts with a UTF-8 byte order mark but declares " + name);
@@ -57,8 +58,9 @@ void CheckSettingsFile(const std::vector<xml::OutlineElement>& outline, const st
                                    { return e.parent == index && e.name == address; });
     if (!found)
         findings.Add(&*settings, Severity::Warning,
-                     std::string("no '") + address + "' in Settings: the address would not be "
-                                                      "written" +
+                     std::string("no '") + address +
+                         "' in Settings: the address would not be "
+                         "written" +
                          (vkx ? " (ClientMode VKX)" : ""));
 }
 

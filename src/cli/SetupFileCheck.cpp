@@ -119,9 +119,9 @@ private:
 
     void CheckElement(const xml::OutlineElement& e)
     {
-        const bool inASection = std::any_of(std::begin(kSections), std::end(kSections),
-                                            [&](const SectionName& s)
-                                            { return m_sections.*(s.index) == e.parent; });
+        const bool inASection =
+            std::any_of(std::begin(kSections), std::end(kSections),
+                        [&](const SectionName& s) { return m_sections.*(s.index) == e.parent; });
         if (!inASection)
         {
             if (IsSectionName(e.name))
@@ -152,14 +152,15 @@ private:
 
     void CheckMissingTexts() const
     {
-        const xml::OutlineElement* where =
-            m_sections.interfaceSection >= 0 ? &m_outline[m_sections.interfaceSection] : &m_outline[0];
+        const xml::OutlineElement* where = m_sections.interfaceSection >= 0
+                                               ? &m_outline[m_sections.interfaceSection]
+                                               : &m_outline[0];
         for (const WindowText& text : WindowTexts())
         {
             if (!Find(m_outline, m_sections.interfaceSection, text.element))
                 m_findings.Add(where, Severity::Warning,
-                               std::string("no '") + text.element + "' in Interface: " +
-                                   text.what + " will be empty");
+                               std::string("no '") + text.element + "' in Interface: " + text.what +
+                                   " will be empty");
         }
     }
 
@@ -167,7 +168,8 @@ private:
     {
         for (const WindowText& text : WindowTexts())
         {
-            const xml::OutlineElement* e = Find(m_outline, m_sections.interfaceSection, text.element);
+            const xml::OutlineElement* e =
+                Find(m_outline, m_sections.interfaceSection, text.element);
             if (!e)
                 continue;
             if (text.place == TextPlace::Caption || text.place == TextPlace::Label)

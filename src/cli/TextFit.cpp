@@ -210,9 +210,8 @@ int HeaderRoom()
 int HeaderTextWidth(const std::string& utf8, bool title)
 {
     const HeaderLayout layout = LayoutHeaderBand(kHeaderFrameHeight96);
-    const LOGFONTW description =
-        title ? HeaderFont(layout.titleFontHeight, kHeaderTitleWeight)
-              : HeaderFont(layout.textFontHeight, kHeaderTextWeight);
+    const LOGFONTW description = title ? HeaderFont(layout.titleFontHeight, kHeaderTitleWeight)
+                                       : HeaderFont(layout.textFontHeight, kHeaderTextWeight);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HFONT font = ::CreateFontIndirectW(&description);
     HGDIOBJ old = ::SelectObject(dc, font);

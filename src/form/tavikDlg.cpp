@@ -240,12 +240,6 @@ void CtavikDlg::OnNext()
 // was loaded: a failed attempt is told, and the next one starts afresh.
 bool CtavikDlg::Commit()
 {
-    if (m_bSettingsLost)
-    {
-        const MessageText message = DescribeLostDocument(m_strSettingsPath);
-        ShowError(message.text, message.caption);
-        return false;
-    }
     ClientSettingsValues values;
     values.nick = m_strNick;
     values.ip = m_strIP;
@@ -258,7 +252,6 @@ bool CtavikDlg::Commit()
     const CommitResult result = CommitClientSettings(m_settingsDoc, values);
     if (result.status == CommitSaved)
         return true;
-    m_bSettingsLost = result.documentLost;
     const MessageText message = DescribeCommitFailure(result, m_strSettingsPath, m_messages);
     ShowError(message.text, message.caption);
     return false;
@@ -286,8 +279,7 @@ void CtavikDlg::OnPaint()
     const RECT frame = m_lblHeaderFrame.GetWindowRect();
     PaintHeaderBand(dc.Handle(), client.right - client.left,
                     LayoutHeaderBand(HeaderFrameHeight(frame.bottom - frame.top, m_nDpi)),
-                    CurrentHeaderColours(),
-                    m_strHeaderTitle, m_strHeaderText);
+                    CurrentHeaderColours(), m_strHeaderTitle, m_strHeaderText);
 
     if (::IsIconic(m_hWnd))
     {

@@ -76,5 +76,4 @@ private:
     MessageTexts m_messages;               // the package's wording, or the built-in one
     win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
-    bool m_bSettingsLost = false;          // the document is no longer the file: save nothing
 };

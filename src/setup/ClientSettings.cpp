@@ -75,6 +75,15 @@ bool RestoreLoadedDocument(CXmlDocumentWrapper& doc, CXmlTransaction& changes)
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values)
 {
     CommitResult result;
+    if (!doc.HasFile())
+    {
+        // An earlier attempt could neither take its changes back nor read the
+        // file again: nothing may be written from what the document holds.
+        result.status = CommitNotSaved;
+        result.saveError.failure = XmlSaveFailure::NoDocument;
+        result.documentLost = true;
+        return result;
+    }
     result.field = FindUnwritableField(values);
     if (result.field != FieldNone)
     {

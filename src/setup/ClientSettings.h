@@ -63,7 +63,8 @@ struct CommitResult
 // doc changed; any other result leaves the file as it was, and doc as it was
 // loaded (taken back, or where the DOM refuses that, read again from the
 // unchanged file), so that the next attempt writes exactly what this one
-// would have. Where even that fails, documentLost says so.
+// would have. Where even that fails, documentLost says so, for this attempt
+// and every later one, which writes nothing.
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values);
 
 // Takes changes back; where the DOM refuses a step, reads doc again from

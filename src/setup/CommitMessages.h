@@ -13,5 +13,5 @@ MessageText DescribeCommitFailure(const CommitResult& result, const std::string&
                                   const MessageTexts& texts = MessageTexts());
 
 // Said for a commit whose document could not be restored (documentLost), and
-// for every later attempt, which then saves nothing.
+// for every later attempt, which then writes nothing.
 MessageText DescribeLostDocument(const std::string& settingsPath);

@@ -25,8 +25,8 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
     // The configuration is read whole before any of it is used, so that a
     // file that fails half-way leaves the built-in texts, not a mixture.
     SetupConfig config;
-    found.configured = LoadSetupConfig(setup, found.setupPath, config, &found.setupError);
-    found.start = MakeStartValues(found.configured ? &config : nullptr,
+    const bool configured = LoadSetupConfig(setup, found.setupPath, config, &found.setupError);
+    found.start = MakeStartValues(configured ? &config : nullptr,
                                   found.addresses.empty() ? std::string() : found.addresses.back());
     return found;
 }

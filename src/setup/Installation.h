@@ -15,20 +15,20 @@ struct Installation
     std::string setupPath;    // folder\tavik.xml
     // Why Zorvan.xml did not load; XmlLoadFailure::None when it did.
     XmlLoadError settingsError;
-    // tavik.xml was read whole; else setupError says why not.
-    bool configured = false;
+    // Why tavik.xml was not read whole; XmlLoadFailure::None when it was.
     XmlLoadError setupError;
     std::vector<std::string> addresses; // the machine's own, in the order found
     StartValues start;                  // for the window and for apply alike
 
     bool SettingsLoaded() const { return settingsError.failure == XmlLoadFailure::None; }
+    bool Configured() const { return setupError.failure == XmlLoadFailure::None; }
 };
 
 // What a start does with the files a save killed part-way left behind.
 enum class LeftoverSaves
 {
-    Recover,     // put the old settings back where a kill left none, remove the rest
-    Leave, // a dry run: nothing in the folder is touched
+    Recover, // put the old settings back where a kill left none, remove the rest
+    Leave,   // a dry run: nothing in the folder is touched
 };
 
 // folder: the installation folder, without a final backslash (a drive's root

@@ -79,11 +79,7 @@ bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupCon
     catch (const _com_error& e)
     {
         if (error)
-        {
-            *error = XmlLoadError();
-            error->failure = XmlLoadFailure::ParserFailed;
-            error->status = e.Error();
-        }
+            *error = ParserFailure(e.Error());
         return false;
     }
 }

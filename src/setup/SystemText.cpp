@@ -10,11 +10,9 @@ std::string SystemText(DWORD error)
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer ? buffer : L"", length);
+    const std::string text = text::MessageToUtf8(std::wstring_view(buffer ? buffer : L"", length));
     ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text::WideToUtf8(text);
+    return text;
 }
 
 std::string StatusText(HRESULT status)

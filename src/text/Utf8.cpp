@@ -76,4 +76,12 @@ bool IsValidUtf8(std::string_view bytes)
                                                   Length(bytes.size()), nullptr, 0) > 0;
 }
 
+std::string MessageToUtf8(std::wstring_view message)
+{
+    while (!message.empty() &&
+           (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.remove_suffix(1);
+    return WideToUtf8(message);
+}
+
 } // namespace text

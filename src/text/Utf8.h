@@ -19,4 +19,8 @@ std::u32string Utf8ToCodePoints(std::string_view utf8);
 // True when every byte sequence is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
+// A message the platform wrote (an error's reason, a system text) as one
+// line of UTF-8: its final line breaks and blanks taken off.
+std::string MessageToUtf8(std::wstring_view message);
+
 } // namespace text

@@ -66,9 +66,8 @@ bool NamesUtf8(std::string_view name)
 std::string DeclaredEncoding(std::string_view bytes)
 {
     const EncodingValue value = FindEncodingValue(bytes);
-    return !value.Found()
-               ? std::string()
-               : std::string(bytes.substr(value.first, value.last - value.first));
+    return !value.Found() ? std::string()
+                          : std::string(bytes.substr(value.first, value.last - value.first));
 }
 
 void MatchDeclarationToBytes(std::string& bytes)

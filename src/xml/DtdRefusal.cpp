@@ -11,12 +11,6 @@ bool NamesTheDtd(HRESULT code)
            code == static_cast<HRESULT>(0xC00CEE4E);   // DTD is prohibited (the new parser)
 }
 
-bool IsInvalidAtTopLevel(HRESULT code)
-{
-    // MSXML 3 refuses a prohibited DTD as anything else out of place there.
-    return code == static_cast<HRESULT>(0xC00CE556) || (code & 0xFFFF) == 0xE52D;
-}
-
 } // namespace
 
 bool DeclaresDoctype(const std::wstring& path)
@@ -44,11 +38,9 @@ bool DeclaresDoctype(const std::wstring& path)
            head.find(big) != std::string::npos;
 }
 
-bool IsDtdRefusal(HRESULT code, const std::wstring& path)
+bool IsRefusedForItsDtd(HRESULT code, const std::wstring& path)
 {
-    if (NamesTheDtd(code))
-        return true;
-    return IsInvalidAtTopLevel(code) && DeclaresDoctype(path);
+    return NamesTheDtd(code) || DeclaresDoctype(path);
 }
 
 } // namespace xml

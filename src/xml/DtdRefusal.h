@@ -1,5 +1,7 @@
-// How MSXML's parsers say they refused a DTD: some name it, others only call
-// it something not allowed before the root, which the file then tells apart.
+// Whether a parser refused a file for its DTD. Some of MSXML's parsers name
+// the DTD; MSXML 3 calls a prohibited one only something out of place before
+// the root. A file that declares a DTD is refused for that, whatever else the
+// parser found wrong with it, so the file itself decides.
 #pragma once
 
 #include <windows.h>
@@ -9,13 +11,12 @@
 namespace xml
 {
 
-// code: the parser's error status for path. True when the error was the
-// refusal of path's document type declaration.
-bool IsDtdRefusal(HRESULT code, const std::wstring& path);
-
 // Whether path's bytes hold a document type declaration, where one must be:
 // before the root, in the head of the file, in any of the encodings a
 // parser reads without being told.
 bool DeclaresDoctype(const std::wstring& path);
+
+// code: the parser's error status for path.
+bool IsRefusedForItsDtd(HRESULT code, const std::wstring& path);
 
 } // namespace xml

@@ -205,11 +205,7 @@ private:
         Where(locator, m_problem.line, m_problem.column);
         try
         {
-            std::wstring reason = message ? message : L"";
-            while (!reason.empty() &&
-                   (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' '))
-                reason.pop_back();
-            m_problem.reason = text::WideToUtf8(reason);
+            m_problem.reason = text::MessageToUtf8(message ? message : L"");
         }
         catch (...)
         {
@@ -292,7 +288,7 @@ OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>&
     reader->putProperty(kLexicalHandler, CVariant().Get());
     if (handler.Failed())
     {
-        if (!problem.dtd && IsDtdRefusal(handler.Code(), path))
+        if (!problem.dtd && IsRefusedForItsDtd(handler.Code(), path))
         {
             problem.dtd = true;
             problem.reason = "a DTD (<!DOCTYPE>)";

@@ -37,7 +37,8 @@ bool ParseSaveFileName(const std::wstring& fileName, const std::wstring& candida
                        bool& backup)
 {
     const size_t length = fileName.size() + 1 + kTagLength + kSuffixLength;
-    if (candidate.size() != length || _wcsnicmp(candidate.c_str(), fileName.c_str(), fileName.size()) ||
+    if (candidate.size() != length ||
+        _wcsnicmp(candidate.c_str(), fileName.c_str(), fileName.size()) ||
         candidate[fileName.size()] != L'.')
         return false;
     const wchar_t* suffix = candidate.c_str() + length - kSuffixLength;
@@ -71,8 +72,8 @@ std::vector<SaveFile> FindSaveFiles(const std::wstring& path)
         bool backup = false;
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
             ParseSaveFileName(fileName, data.cFileName, owner, backup))
-            found.push_back(
-                {folder + data.cFileName, owner, backup, data.ftCreationTime, data.ftLastWriteTime});
+            found.push_back({folder + data.cFileName, owner, backup, data.ftCreationTime,
+                             data.ftLastWriteTime});
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return found;

@@ -181,6 +181,9 @@ bool IsPassingConflict(DWORD error)
 
 DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
 {
+    // First, so that a file put back from its backup is replaced as the file
+    // it is, keeping what it was.
+    RecoverFromInterruptedSaves(path);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -188,12 +191,12 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return ERROR_FILE_READ_ONLY;
 
-    RecoverFromInterruptedSaves(path);
+    const std::wstring tempPath = TemporaryPathFor(path);
     DWORD error = ERROR_SUCCESS;
-    CFileHandle file = CreateTemporaryFile(TemporaryPathFor(path), error);
+    CFileHandle file = CreateTemporaryFile(tempPath, error);
     if (file.get() == INVALID_HANDLE_VALUE)
         return error;
-    CTempFile temp(TemporaryPathFor(path));
+    CTempFile temp(tempPath);
     error = WriteAll(file.get(), bytes);
     file.reset();
     if (error != ERROR_SUCCESS)

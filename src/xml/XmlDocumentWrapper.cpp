@@ -55,7 +55,8 @@ ComPtr<IXMLDOMDocument> CreateDocument(HRESULT& status)
 {
     ComPtr<IUnknown> unknown;
     ComPtr<IXMLDOMDocument> doc;
-    status = ::CoCreateInstance(xml::kClsidDomDocument, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
+    status =
+        ::CoCreateInstance(xml::kClsidDomDocument, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&unknown));
     if (SUCCEEDED(status))
         status = ::OleRun(unknown.Get());
     if (SUCCEEDED(status))
@@ -95,12 +96,7 @@ void ReadParseError(IXMLDOMDocument* doc, XmlLoadError& error, HRESULT& code)
         code = static_cast<HRESULT>(value);
     xml::CBstr reason;
     if (SUCCEEDED(parseError->get_reason(reason.Receive())))
-    {
-        std::wstring text(reason.View());
-        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-            text.pop_back();
-        error.reason = text::WideToUtf8(text);
-    }
+        error.reason = text::MessageToUtf8(reason.View());
     if (SUCCEEDED(parseError->get_line(&value)) && value > 0)
     {
         error.line = static_cast<int>(value);
@@ -123,17 +119,10 @@ XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
     xml::ParseProblem problem;
     const xml::OutlineResult outline = xml::ReadOutline(path, elements, problem);
     const int levels = xml::DeepestLevel(elements) + 1;
-    if (outline == xml::OutlineResult::Unavailable)
-    {
-        if (xml::IsDtdRefusal(code, path) || xml::DeclaresDoctype(path))
-            error.failure = XmlLoadFailure::HasDtd;
-        return error;
-    }
-    // A file with a DTD is refused for that, whatever else is wrong with it.
-    if (problem.dtd || xml::DeclaresDoctype(path))
+    if (problem.dtd || xml::IsRefusedForItsDtd(code, path))
         error.failure = XmlLoadFailure::HasDtd;
     else if (outline == xml::OutlineResult::Read ? levels > kMaxElementDepth
-                                                  : levels >= kMaxElementDepth)
+                                                 : levels >= kMaxElementDepth)
         error.failure = XmlLoadFailure::TooDeep; // or refused on the way down, at the limit
     else if (outline == xml::OutlineResult::Refused && !problem.reason.empty() &&
              (error.reason.empty() || error.line == 0))
@@ -166,6 +155,14 @@ std::string Serialize(IXMLDOMDocument* doc, size_t expectedSize)
 }
 
 } // namespace
+
+XmlLoadError ParserFailure(HRESULT status)
+{
+    XmlLoadError error;
+    error.failure = XmlLoadFailure::ParserFailed;
+    error.status = status;
+    return error;
+}
 
 CXmlDocumentWrapper::CXmlDocumentWrapper() : m_pDoc(CreateDocument(m_hrCreate)) {}
 
@@ -207,8 +204,8 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
     // The DOM reads the file through a stream of ours: given the path, it
     // would take '%xx' in a folder name for an escape and remember a URL.
     ComPtr<IStream> stream;
-    const HRESULT opened = ::SHCreateStreamOnFileEx(
-        full.c_str(), STGM_READ | STGM_SHARE_DENY_NONE, FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream);
+    const HRESULT opened = ::SHCreateStreamOnFileEx(full.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
+                                                    FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream);
     if (FAILED(opened))
     {
         error.failure = XmlLoadFailure::CannotRead;
@@ -232,7 +229,7 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
 bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 {
     XmlSaveError failure;
-    const std::wstring target = path.empty() || !m_pDoc ? m_strPath : FullPath(text::Utf8ToWide(path));
+    const std::wstring target = path.empty() ? m_strPath : FullPath(text::Utf8ToWide(path));
     if (!m_pDoc || target.empty())
         failure.failure = XmlSaveFailure::NoDocument;
     else
@@ -283,11 +280,7 @@ bool CXmlDocumentWrapper::TryLoad(const std::string& path, XmlLoadError* error)
     catch (const _com_error& e)
     {
         if (error)
-        {
-            *error = XmlLoadError();
-            error->failure = XmlLoadFailure::ParserFailed;
-            error->status = e.Error();
-        }
+            *error = ParserFailure(e.Error());
         return false;
     }
 }

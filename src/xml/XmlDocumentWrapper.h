@@ -34,6 +34,9 @@ struct XmlLoadError
     int column = 0;
 };
 
+// A failing DOM call on a file it should read, as a load's cause.
+XmlLoadError ParserFailure(HRESULT status);
+
 // Deeper files are refused: the DOM would take a stack frame a level.
 constexpr int kMaxElementDepth = 256;
 
@@ -64,6 +67,9 @@ public:
     CXmlDocumentWrapper& operator=(const CXmlDocumentWrapper&) = delete;
 
     bool HasDocument() const { return m_pDoc != nullptr; }
+    // A file was loaded, and what the document holds is that file's: false
+    // before a load, and after one that failed.
+    bool HasFile() const { return !m_strPath.empty(); }
 
     // True when the file was read and parsed. False when there is no document,
     // the file cannot be read, it is not well-formed, nested too deep or has a
@@ -97,7 +103,7 @@ private:
 
     xml::ComPtr<IXMLDOMDocument> m_pDoc;
     HRESULT m_hrCreate = S_OK; // why there is no document, if there is none
-    std::wstring m_strPath;   // full path of the loaded file
-    xml::FileForm m_form;     // how that file was laid out, restored on save
-    size_t m_nLoadedSize = 0; // its size: what a save will roughly write
+    std::wstring m_strPath;    // full path of the loaded file
+    xml::FileForm m_form;      // how that file was laid out, restored on save
+    size_t m_nLoadedSize = 0;  // its size: what a save will roughly write
 };

@@ -209,8 +209,7 @@ TEST(CheckEntityBomb, IsReportedAsADtdAndStaysSmall)
 {
     CTempFolder install("EntityBomb");
     ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
-    const std::string bomb =
-        EntityBomb("tavik", "<Interface><Caption>&a9;</Caption></Interface>");
+    const std::string bomb = EntityBomb("tavik", "<Interface><Caption>&a9;</Caption></Interface>");
     ASSERT_TRUE(install.Write("tavik.xml", bomb));
     const ConsoleRun run = RunConsole(TavikCliPath(), L"check", text::Utf8ToWide(install.Path()));
     EXPECT_EQ(run.exitCode, 2u) << run.out;

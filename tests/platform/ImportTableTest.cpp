@@ -42,7 +42,8 @@ public:
         else
             return;
         m_b64 = magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
-        Read(directoriesAt + IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY), m_imports);
+        Read(directoriesAt + IMAGE_DIRECTORY_ENTRY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY),
+             m_imports);
         Read(directoriesAt + IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT * sizeof(IMAGE_DATA_DIRECTORY),
              m_delayImports);
         const size_t sectionsAt = optionalAt + file.SizeOfOptionalHeader;
@@ -137,11 +138,10 @@ std::string Lower(std::string s)
 // The known DLLs of Windows 7, the oldest system the programs declare: later
 // systems list all of these too.
 const std::set<std::string> kKnownDlls = {
-    "advapi32.dll", "clbcatq.dll",  "comdlg32.dll", "gdi32.dll",    "imagehlp.dll",
-    "imm32.dll",    "kernel32.dll", "lpk.dll",      "msctf.dll",    "msvcrt.dll",
-    "normaliz.dll", "nsi.dll",      "ole32.dll",    "oleaut32.dll", "psapi.dll",
-    "rpcrt4.dll",   "sechost.dll",  "setupapi.dll", "shell32.dll",  "shlwapi.dll",
-    "user32.dll",   "usp10.dll",    "wldap32.dll",  "ws2_32.dll"};
+    "advapi32.dll", "clbcatq.dll",  "comdlg32.dll", "gdi32.dll",  "imagehlp.dll", "imm32.dll",
+    "kernel32.dll", "lpk.dll",      "msctf.dll",    "msvcrt.dll", "normaliz.dll", "nsi.dll",
+    "ole32.dll",    "oleaut32.dll", "psapi.dll",    "rpcrt4.dll", "sechost.dll",  "setupapi.dll",
+    "shell32.dll",  "shlwapi.dll",  "user32.dll",   "usp10.dll",  "wldap32.dll",  "ws2_32.dll"};
 
 class ImportTable : public testing::TestWithParam<BuiltFile>
 {

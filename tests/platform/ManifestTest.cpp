@@ -44,8 +44,7 @@ public:
         if (FAILED(::CoCreateInstance(xml::kClsidDomDocument, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_PPV_ARGS(&m_doc))))
             return;
-        m_doc->setProperty(CBstr(L"SelectionLanguage").Get(),
-                           CVariant::String(L"XPath").Get());
+        m_doc->setProperty(CBstr(L"SelectionLanguage").Get(), CVariant::String(L"XPath").Get());
         m_doc->setProperty(
             CBstr(L"SelectionNamespaces").Get(),
             CVariant::String(L"xmlns:v1='urn:schemas-microsoft-com:asm.v1' "
@@ -103,8 +102,8 @@ TEST_P(Manifest, DeclaresWhatWindowsMustKnow)
               std::vector<std::string>{"false"});
 
     // Windows 7, 8, 8.1 and 10/11, each once.
-    const std::vector<std::string> ids = manifest.Select(
-        L"/v1:assembly/c:compatibility/c:application/c:supportedOS/@Id");
+    const std::vector<std::string> ids =
+        manifest.Select(L"/v1:assembly/c:compatibility/c:application/c:supportedOS/@Id");
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()),
               (std::set<std::string>{"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
                                      "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",

@@ -21,9 +21,7 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved)
     return TRUE;
 }
 
-__declspec(dllexport) void WINAPI InitCommonControls(void)
-{
-}
+__declspec(dllexport) void WINAPI InitCommonControls(void) {}
 
 __declspec(dllexport) BOOL WINAPI InitCommonControlsEx(const void* init)
 {

@@ -37,7 +37,8 @@ protected:
     {
         m_folder = text::Utf8ToWide(m_install.Path());
         for (const wchar_t* dll : kPlanted)
-            EXPECT_TRUE(::CopyFileW(BesideThisTest(L"planted.dll").c_str(), In(dll).c_str(), FALSE));
+            EXPECT_TRUE(
+                ::CopyFileW(BesideThisTest(L"planted.dll").c_str(), In(dll).c_str(), FALSE));
         EXPECT_TRUE(m_install.Write("Zorvan.xml", kSettings));
     }
 

@@ -8,15 +8,14 @@
 
 #include <cctype>
 
-
 std::vector<BuiltFile> ProgramsToRead()
 {
     std::vector<BuiltFile> files;
     const bool is32 = sizeof(void*) == 4;
     for (const wchar_t* name : {L"tavik.exe", L"tavikcli.exe"})
     {
-        files.push_back({BuiltProgram(name), text::WideToUtf8(name) + (is32 ? " (32-bit, shipped)"
-                                                                            : " (64-bit)")});
+        files.push_back({BuiltProgram(name),
+                         text::WideToUtf8(name) + (is32 ? " (32-bit, shipped)" : " (64-bit)")});
         if (is32)
             continue;
         const std::wstring shipped = HostPath(TAVIK_SHIPPED_DIR) + L"\\" + name;

@@ -117,10 +117,7 @@ class FolderCreation : public testing::Test
 protected:
     FolderCreation() : m_temp(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
 
-    bool IsFolder(const std::string& name) const
-    {
-        return FolderExists(m_temp.PathOf(name));
-    }
+    bool IsFolder(const std::string& name) const { return FolderExists(m_temp.PathOf(name)); }
 
     CTempFolder m_temp;
 };

@@ -146,10 +146,9 @@ TEST_F(SetupRun, EachWindowTextShowsWhereTheTableSays)
         ASSERT_TRUE(m_dlg);
         for (const WindowText& text : WindowTexts())
         {
-            const std::wstring expected = configured
-                                              ? text::Utf8ToWide("text of " +
-                                                                 std::string(text.element))
-                                              : text::Utf8ToWide(text.builtIn);
+            const std::wstring expected =
+                configured ? text::Utf8ToWide("text of " + std::string(text.element))
+                           : text::Utf8ToWide(text.builtIn);
             // The header lines are painted: the header band's tests look at them.
             if (text.place == TextPlace::WindowCaption)
             {

@@ -13,7 +13,6 @@
 namespace
 {
 
-
 using TwoInstances = SetupRun;
 
 TEST_F(TwoInstances, SecondStartLeavesTheFirstOnesSaveAlone)

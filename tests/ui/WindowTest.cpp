@@ -202,9 +202,9 @@ TEST_F(SetupWindow, DpiChangeLaysTheHeaderBandOutAnew)
     long differ = 0;
     for (size_t i = 0; i < painted.colours.size() && i < expected.colours.size(); ++i)
         differ += painted.colours[i] != expected.colours[i];
-    EXPECT_TRUE(painted == expected) << "the band is not as laid out for " << dpi << " DPI: "
-                                     << differ << " of " << expected.colours.size()
-                                     << " pixels differ";
+    EXPECT_TRUE(painted == expected)
+        << "the band is not as laid out for " << dpi << " DPI: " << differ << " of "
+        << expected.colours.size() << " pixels differ";
 }
 
 class AboutBox : public SetupRun, public testing::WithParamInterface<int>

@@ -67,9 +67,9 @@ TEST_P(ApplyClientSettingsCases, RollsBackToTheLoadedDocument)
         CXmlTransaction changes;
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
         CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-        ApplyClientSettings(root, settings,
-                            Values(kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall),
-                            changes);
+        ApplyClientSettings(
+            root, settings,
+            Values(kNick, kIP, mode, clientMode, kDir, c.share, c.russian, kInstall), changes);
         EXPECT_TRUE(changes.Rollback());
     }
     ASSERT_TRUE(doc.Save());
@@ -274,6 +274,11 @@ TEST_F(Restore, WithoutTheFileTheDocumentIsLostAndNeverSaved)
     ASSERT_TRUE(::DeleteFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str()));
     EXPECT_FALSE(RestoreLoadedDocument(doc, changes));
     EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(FileCount(), 0);
+    // Every later attempt is told so, and writes nothing either.
+    const CommitResult again = CommitTo(doc);
+    EXPECT_EQ(again.status, CommitNotSaved);
+    EXPECT_TRUE(again.documentLost);
     EXPECT_EQ(FileCount(), 0);
 }
 

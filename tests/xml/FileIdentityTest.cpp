@@ -76,9 +76,9 @@ TEST_F(FileIdentity, CreationTimeStays)
     const ULONGLONG when = 12622780800ULL * 10000000ULL;
     const FILETIME created{static_cast<DWORD>(when), static_cast<DWORD>(when >> 32)};
     {
-        HANDLE file = ::CreateFileW(m_path.c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+        HANDLE file =
+            ::CreateFileW(m_path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         ::SetFileTime(file, &created, nullptr, nullptr);
         ::CloseHandle(file);
@@ -97,7 +97,7 @@ TEST_F(FileIdentity, AccessControlListStays)
     const wchar_t kDacl[] = L"D:P(A;;FA;;;WD)(A;;FR;;;BU)";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(kDacl, SDDL_REVISION_1,
-                                                                     &descriptor, nullptr));
+                                                                       &descriptor, nullptr));
     const BOOL set = ::SetFileSecurityW(m_path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
     ::LocalFree(descriptor);
     ASSERT_TRUE(set);

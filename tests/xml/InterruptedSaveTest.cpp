@@ -15,7 +15,6 @@
 namespace
 {
 
-
 // A process of its own that runs until the test ends it: this test program,
 // held before its first instruction.
 class CHeldProcess
@@ -57,7 +56,10 @@ constexpr DWORD kEndedProcess = 0x0badf00d;
 class InterruptedSave : public XmlFolderTest
 {
 protected:
-    void Recover() const { xml::RecoverFromInterruptedSaves(text::Utf8ToWide(PathOf("Zorvan.xml"))); }
+    void Recover() const
+    {
+        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(PathOf("Zorvan.xml")));
+    }
 };
 
 TEST_F(InterruptedSave, KillBetweenTheRenamesGetsTheOldFileBack)
