@@ -3,6 +3,7 @@
 #include "cli/Console.h"
 #include "cli/InstallFolder.h"
 #include "cli/LoadFailureText.h"
+#include "folder/PathChecks.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
 #include "setup/Installation.h"
@@ -61,11 +62,39 @@ int RunApply(const ApplyOptions& options)
                    DescribeLoadFailure(installation.settingsError) + "\n");
         return ApplyCannotLoad;
     }
+    // The window shows its built-in texts without a word when tavik.xml is
+    // refused; an unattended run would report success with the package's
+    // intent lost, so it stops.
+    if (!installation.Configured() && !installation.SetupMissing())
+    {
+        const XmlLoadError& error = installation.setupError;
+        std::string where = installation.setupPath + ":";
+        if (error.line > 0)
+            where += std::to_string(error.line) + ":" + std::to_string(error.column) + ":";
+        PrintError("tavik.xml, the package's setup file, cannot be used; nothing written\n" +
+                   where + " " + DescribeLoadFailure(error) + "\n");
+        return ApplyCannotLoad;
+    }
     const StartValues& start = installation.start;
+    if (options.downloadDir && !IsFolderPathText(*options.downloadDir))
+    {
+        PrintError("--folder '" + *options.downloadDir +
+                   "' is not a folder Windows can have: give a drive-absolute path of valid "
+                   "folder names, such as D:\\Downloads\\ (no control characters, none of "
+                   "\"*/:<>?|, at most 259 characters)\n");
+        return ApplyRefused;
+    }
+    const bool autoAddress = !options.ip || *options.ip == "auto";
+    if (autoAddress && installation.addresses.empty())
+    {
+        PrintError("no address of this machine was found for --ip=auto: give one with "
+                   "--ip=ADDRESS (or --ip= for none)\n");
+        return ApplyRefused;
+    }
 
     ClientSettingsValues values;
     values.nick = options.nick.value_or(start.nick);
-    values.ip = !options.ip || *options.ip == "auto" ? start.ip : *options.ip;
+    values.ip = autoAddress ? start.ip : *options.ip;
     values.descriptionMode = start.description;
     values.clientMode = start.clientMode;
     values.downloadDir = options.downloadDir.value_or(start.downloadDir);

@@ -10,8 +10,10 @@ namespace cli
 enum ApplyExit
 {
     ApplyWritten = 0,    // written; with --dry-run: nothing wrong
-    ApplyCannotLoad = 1, // Zorvan.xml cannot be loaded, as tavik.exe says
-    ApplyRefused = 2,    // bad command line, or input the checks refuse
+    ApplyCannotLoad = 1, // Zorvan.xml cannot be loaded, as tavik.exe says, or a
+                         // tavik.xml that is there cannot be
+    ApplyRefused = 2,    // bad command line, input the checks refuse, a folder
+                         // that cannot be a path, or no address to take
     ApplyNotWritten = 3, // the file could not be written; it is untouched
 };
 

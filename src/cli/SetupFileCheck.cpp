@@ -209,11 +209,7 @@ private:
         }
         if (const xml::OutlineElement* e = Find(m_outline, m_sections.preSettings, "DefDownloads"))
         {
-            // The window writes a picked folder with a backslash after it.
-            std::string folder = e->text;
-            if (folder.size() > 3 && folder.back() == '\\')
-                folder.pop_back();
-            if (CheckOrCreatePath(folder.c_str(), PathCheckMode::CheckOnly) != FolderOK)
+            if (!IsFolderPathText(e->text))
                 m_findings.Add(e, Severity::Warning,
                                "DefDownloads '" + e->text +
                                    "' is not a folder the folder picker would accept (a "

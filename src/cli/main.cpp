@@ -36,8 +36,9 @@ const char kUsage[] =
     "\n"
     "Exit codes of apply:\n"
     "  0  written (with --dry-run: nothing wrong)\n"
-    "  1  Zorvan.xml cannot be loaded\n"
-    "  2  bad command line, or input the checks refuse\n"
+    "  1  Zorvan.xml cannot be loaded, or tavik.xml is there and cannot be\n"
+    "  2  bad command line, input the checks refuse, a --folder that cannot be a\n"
+    "     Windows path, or no address found for --ip=auto\n"
     "  3  the file could not be written; it is untouched\n";
 
 } // namespace

@@ -111,6 +111,22 @@ FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode)
     }
 }
 
+bool IsFolderPathText(const std::string& folder)
+{
+    // The picker's own rule lets control characters through inside a name
+    // (nobody types them there); a value from a file or a command line may
+    // carry them, and Windows refuses them in any name.
+    for (const char c : folder)
+    {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    }
+    std::string path = folder;
+    if (path.size() > 3 && path.back() == '\\')
+        path.pop_back();
+    return CheckOrCreatePath(path.c_str(), PathCheckMode::CheckOnly) == FolderOK;
+}
+
 FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt)
 {
     FolderCheckResult result = CheckOrCreatePath(path.c_str(), PathCheckMode::CheckOnly);

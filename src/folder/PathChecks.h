@@ -40,6 +40,13 @@ bool IsValidFolderName(const char* name);
 // created before a failure stay.
 FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode);
 
+// A folder value as the window writes one (the picker's choice, with a
+// backslash after it) or as a package or command line gives one: what
+// CheckOrCreatePath accepts, with one final backslash allowed and no control
+// character anywhere. The text alone is judged; nothing on the disk is
+// looked at.
+bool IsFolderPathText(const std::string& folder);
+
 // The picker's OK: an existing folder is fine; a missing one is created when
 // the user says Yes; anything else is reported through prompt. The texts name
 // path as passed in.

@@ -22,6 +22,14 @@ struct Installation
 
     bool SettingsLoaded() const { return settingsError.failure == XmlLoadFailure::None; }
     bool Configured() const { return setupError.failure == XmlLoadFailure::None; }
+    // No tavik.xml at all, which a package may well leave out; not one that
+    // is there and was refused.
+    bool SetupMissing() const
+    {
+        return setupError.failure == XmlLoadFailure::CannotRead &&
+               (setupError.systemError == ERROR_FILE_NOT_FOUND ||
+                setupError.systemError == ERROR_PATH_NOT_FOUND);
+    }
 };
 
 // What a start does with the files a save killed part-way left behind.

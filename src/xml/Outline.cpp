@@ -259,6 +259,9 @@ void CollectElements(IXMLDOMNode* node, int depth, int parent,
 OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
                           ParseProblem& problem)
 {
+    // Declared before the reader, so that it outlives the reader's last
+    // release even where the reader refuses to let go of its handlers.
+    COutlineHandler handler(elements, problem);
     ComPtr<ISAXXMLReader> reader;
     if (FAILED(::CoCreateInstance(kClsidSaxReader, nullptr, CLSCTX_INPROC_SERVER,
                                   IID_PPV_ARGS(&reader))))
@@ -275,7 +278,6 @@ OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>&
         problem.reason = "cannot be read";
         return OutlineResult::Refused;
     }
-    COutlineHandler handler(elements, problem);
     reader->putContentHandler(&handler);
     reader->putErrorHandler(&handler);
     // Not every parser reports lexical events; without them the features

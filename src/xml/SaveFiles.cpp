@@ -1,9 +1,9 @@
 #include "xml/SaveFiles.h"
 
-#include <windows.h>
+#include "xml/FileHandle.h"
+#include "xml/LegacySaves.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <vector>
 
 namespace xml
@@ -11,133 +11,138 @@ namespace xml
 namespace
 {
 
+constexpr wchar_t kTag[] = L".~tavik-";
 constexpr wchar_t kTemporarySuffix[] = L".tmp";
-constexpr wchar_t kBackupSuffix[] = L".bak";
-constexpr size_t kTagLength = 8; // hex digits between the two dots
+constexpr size_t kTagLength = sizeof kTag / sizeof kTag[0] - 1;
+constexpr size_t kProcessDigits = 8;
+constexpr size_t kStartDigits = 16;
 constexpr size_t kSuffixLength = 4;
 
-std::wstring PathWithTag(const std::wstring& path, const wchar_t* suffix)
+ULONGLONG FromFileTime(const FILETIME& time)
 {
-    wchar_t tag[kTagLength + 1];
-    swprintf(tag, kTagLength + 1, L"%08lx", static_cast<unsigned long>(::GetCurrentProcessId()));
-    return path + L"." + tag + suffix;
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-struct SaveFile
+// This process's creation time, as the system answers it for any process.
+ULONGLONG ThisProcessStartedAt()
 {
-    std::wstring path;
-    DWORD owner;      // the id of the process that made it
-    bool backup;      // else a temporary file
-    FILETIME created; // when it was made
-    FILETIME written;
-};
-
-// The process id in candidate when it is <fileName>.XXXXXXXX.tmp or .bak.
-bool ParseSaveFileName(const std::wstring& fileName, const std::wstring& candidate, DWORD& owner,
-                       bool& backup)
-{
-    const size_t length = fileName.size() + 1 + kTagLength + kSuffixLength;
-    if (candidate.size() != length ||
-        _wcsnicmp(candidate.c_str(), fileName.c_str(), fileName.size()) ||
-        candidate[fileName.size()] != L'.')
-        return false;
-    const wchar_t* suffix = candidate.c_str() + length - kSuffixLength;
-    backup = _wcsicmp(suffix, kBackupSuffix) == 0;
-    if (!backup && _wcsicmp(suffix, kTemporarySuffix) != 0)
-        return false;
-    owner = 0;
-    for (size_t i = fileName.size() + 1; i < length - kSuffixLength; ++i)
+    static const ULONGLONG startedAt = []
     {
-        if (!iswxdigit(candidate[i]))
+        FILETIME created{}, exited{}, kernel{}, user{};
+        ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+        return FromFileTime(created);
+    }();
+    return startedAt;
+}
+
+// digits lower-case hex digits at text; false on anything else.
+bool ParseHex(const wchar_t* text, size_t digits, ULONGLONG& value)
+{
+    value = 0;
+    for (size_t i = 0; i < digits; ++i)
+    {
+        const wchar_t c = text[i];
+        if (c >= L'0' && c <= L'9')
+            value = value * 16 + static_cast<ULONGLONG>(c - L'0');
+        else if (c >= L'a' && c <= L'f')
+            value = value * 16 + static_cast<ULONGLONG>(c - L'a' + 10);
+        else
             return false;
-        const wchar_t c = static_cast<wchar_t>(towlower(candidate[i]));
-        owner = owner * 16 + static_cast<DWORD>(c <= L'9' ? c - L'0' : c - L'a' + 10);
     }
     return true;
 }
 
-std::vector<SaveFile> FindSaveFiles(const std::wstring& path)
+enum class OwnerState
 {
-    std::vector<SaveFile> found;
-    const size_t slash = path.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((path + L".*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return found;
-    do
-    {
-        DWORD owner = 0;
-        bool backup = false;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            ParseSaveFileName(fileName, data.cFileName, owner, backup))
-            found.push_back({folder + data.cFileName, owner, backup, data.ftCreationTime,
-                             data.ftLastWriteTime});
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return found;
-}
+    Running, // or not to be asked about: its files stay
+    Ended,
+};
 
-// Whether the process that made file is still running: a process of that id
-// that started before the file was made (an id is reused once its process
-// has ended). One this program may not ask about is taken to be running.
-bool IsOwnedByRunningSave(const SaveFile& file)
+// Whether the process named in a file's name still runs: a process of that
+// id that was created at that time. This process saves one file at a time,
+// and not while it cleans up.
+OwnerState StateOf(const SaveFileOwner& owner)
 {
-    if (file.owner == ::GetCurrentProcessId())
-        return false; // this process saves one file at a time, and not now
+    if (owner.process == ::GetCurrentProcessId() && owner.startedAt == ThisProcessStartedAt())
+        return OwnerState::Ended;
     HANDLE process =
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, file.owner);
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, owner.process);
     if (!process)
-        return ::GetLastError() == ERROR_ACCESS_DENIED;
-    FILETIME started{}, exited{}, kernel{}, user{};
+        return ::GetLastError() == ERROR_INVALID_PARAMETER ? OwnerState::Ended
+                                                           : OwnerState::Running;
+    FILETIME created{}, exited{}, kernel{}, user{};
     const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    const bool timed = ::GetProcessTimes(process, &started, &exited, &kernel, &user) != FALSE;
+    const bool timed = ::GetProcessTimes(process, &created, &exited, &kernel, &user) != FALSE;
     ::CloseHandle(process);
-    return running && (!timed || ::CompareFileTime(&started, &file.created) <= 0);
-}
-
-void Remove(const std::wstring& path)
-{
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(path.c_str());
+    if (!running)
+        return OwnerState::Ended;
+    if (!timed)
+        return OwnerState::Running;
+    return FromFileTime(created) == owner.startedAt ? OwnerState::Running : OwnerState::Ended;
 }
 
 } // namespace
 
 std::wstring TemporaryPathFor(const std::wstring& path)
 {
-    return PathWithTag(path, kTemporarySuffix);
+    wchar_t tag[kProcessDigits + 1 + kStartDigits + 1];
+    swprintf(tag, sizeof tag / sizeof tag[0], L"%08lx-%016llx",
+             static_cast<unsigned long>(::GetCurrentProcessId()),
+             static_cast<unsigned long long>(ThisProcessStartedAt()));
+    return path + kTag + tag + kTemporarySuffix;
 }
 
-std::wstring BackupPathFor(const std::wstring& path)
+bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& candidate,
+                            SaveFileOwner& owner)
 {
-    return PathWithTag(path, kBackupSuffix);
+    const size_t length =
+        fileName.size() + kTagLength + kProcessDigits + 1 + kStartDigits + kSuffixLength;
+    if (fileName.empty() || candidate.size() != length ||
+        _wcsnicmp(candidate.c_str(), fileName.c_str(), fileName.size()) != 0)
+        return false;
+    const wchar_t* at = candidate.c_str() + fileName.size();
+    if (wcsncmp(at, kTag, kTagLength) != 0)
+        return false;
+    at += kTagLength;
+    ULONGLONG process = 0, startedAt = 0;
+    if (!ParseHex(at, kProcessDigits, process) || at[kProcessDigits] != L'-' ||
+        !ParseHex(at + kProcessDigits + 1, kStartDigits, startedAt) ||
+        wcscmp(at + kProcessDigits + 1 + kStartDigits, kTemporarySuffix) != 0)
+        return false;
+    owner.process = static_cast<DWORD>(process);
+    owner.startedAt = startedAt;
+    return true;
 }
 
 void RecoverFromInterruptedSaves(const std::wstring& path)
 {
-    std::vector<SaveFile> stale;
-    for (SaveFile& file : FindSaveFiles(path))
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+
+    RecoverLegacySave(path);
+
+    std::vector<std::wstring> ended;
+    WIN32_FIND_DATAW data;
+    CFindHandle find(::FindFirstFileW((path + kTag + L"*").c_str(), &data));
+    if (find.get() == INVALID_HANDLE_VALUE)
+        return;
+    do
     {
-        if (!IsOwnedByRunningSave(file))
-            stale.push_back(std::move(file));
-    }
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-        ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        SaveFileOwner owner;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            ParseTemporaryFileName(fileName, data.cFileName, owner) &&
+            StateOf(owner) == OwnerState::Ended)
+            ended.push_back(folder + data.cFileName);
+    } while (::FindNextFileW(find.get(), &data));
+    find.reset();
+    for (const std::wstring& file : ended)
     {
-        // The newest backup is the file as it was before the last save began.
-        const SaveFile* newest = nullptr;
-        for (const SaveFile& file : stale)
-        {
-            if (file.backup && (!newest || ::CompareFileTime(&file.written, &newest->written) > 0))
-                newest = &file;
-        }
-        if (newest && !::MoveFileExW(newest->path.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
-            return; // the backups stay: they hold the only copy
+        // Ours whole: a read-only attribute (from a copy of the folder, or
+        // from Wine run as root) must not keep it.
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(file.c_str());
     }
-    for (const SaveFile& file : stale)
-        Remove(file.path);
 }
 
 } // namespace xml

@@ -1,23 +1,45 @@
-// The files a save makes beside the file it replaces: a temporary file with
-// the new text, and while the replacement runs, a backup with the old one.
-// Their names carry the id of the process that made them, so that a save
-// killed part-way can be told from one still running in another process.
+// The one file a save makes beside the file it replaces: the temporary file
+// that holds the new text until one rename puts it in the file's place.
+//
+// Its name carries a tag of this program's own, the id of the process that
+// made it and that process's start time, so that a file can be told for ours
+// by its whole name alone, and a save killed part-way from one still running
+// in another process without looking at file times (a rename keeps a file's
+// creation time; ids are reused). Every file of any other name beside the
+// settings, a user's Zorvan.xml.20240131.bak included, is never read, moved,
+// changed or deleted.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 
 namespace xml
 {
 
-// path.XXXXXXXX.tmp and path.XXXXXXXX.bak, XXXXXXXX this process's id in hex.
-std::wstring TemporaryPathFor(const std::wstring& path);
-std::wstring BackupPathFor(const std::wstring& path);
+// One of this program's temporary files, as its name tells.
+struct SaveFileOwner
+{
+    DWORD process = 0;       // the id of the process that made it
+    ULONGLONG startedAt = 0; // that process's creation time, in FILETIME units
+};
 
-// Cleans up after saves of path that were killed part-way: when path itself
-// is gone (a kill between the replacement's two renames), the old file is put
-// back from its backup; then the temporary and backup files are removed.
-// Files of a save that is still running, in a process started before they
-// were made, are left alone. Nothing else is touched.
+// path.~tavik-PPPPPPPP-SSSSSSSSSSSSSSSS.tmp: P this process's id, S its
+// start time, both in lower-case hex.
+std::wstring TemporaryPathFor(const std::wstring& path);
+
+// True, with owner set, when candidate (a bare file name) is a temporary
+// file of fileName's saves, judged by the whole name.
+bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& candidate,
+                            SaveFileOwner& owner);
+
+// Cleans up after saves of path that were killed part-way: our temporary
+// files whose process has ended are removed (they never held the only copy
+// of anything: the file is replaced by one rename, after the temporary file
+// is complete). Files of a save still running in another process stay, and
+// so do those of a process this one may not ask about. Also recovers, once,
+// what an earlier version of this program left when killed between the two
+// renames of its replacement (see LegacySaves.h).
 void RecoverFromInterruptedSaves(const std::wstring& path);
 
 } // namespace xml

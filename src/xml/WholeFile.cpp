@@ -1,5 +1,7 @@
 #include "xml/WholeFile.h"
 
+#include "xml/FileIdentity.h"
+#include "xml/FileHandle.h"
 #include "xml/SaveFiles.h"
 
 #include <windows.h>
@@ -7,23 +9,11 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
-#include <memory>
-#include <type_traits>
 
 namespace xml
 {
 namespace
 {
-
-struct HandleCloser
-{
-    void operator()(HANDLE h) const
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h);
-    }
-};
-using CFileHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 // Removes the temporary file unless it was moved into place.
 class CTempFile
@@ -140,49 +130,28 @@ DWORD WhyReplaceWasDenied(const std::wstring& path)
     return ERROR_ACCESS_DENIED;
 }
 
-// The replacement proper. ReplaceFileW keeps what the file was (its ACL,
-// creation time, attributes and other streams), and with a backup name its
-// documented failures all leave the old file whole, in place or at the
-// backup name; a file that does not exist yet is simply moved into place.
-DWORD MoveIntoPlace(const std::wstring& path, const std::wstring& tempPath, bool exists)
+// One rename puts the complete new file in the old one's place, so that at
+// every instant the name holds the old file or the new one, whole.
+DWORD MoveIntoPlace(const std::wstring& path, const std::wstring& tempPath)
 {
-    if (!exists)
-        return ::MoveFileExW(tempPath.c_str(), path.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-                   ? ERROR_SUCCESS
-                   : ::GetLastError();
-    const std::wstring backup = BackupPathFor(path);
-    if (::ReplaceFileW(path.c_str(), tempPath.c_str(), backup.c_str(),
-                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-    {
-        // Left behind only if this fails: the next start removes it.
-        ::DeleteFileW(backup.c_str());
-        return ERROR_SUCCESS;
-    }
-    const DWORD error = ::GetLastError();
-    // The old file was renamed to the backup name and the new one could not
-    // follow: put the old one back. If even that fails, it stays there, and
-    // the next attempt or start does it.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
-        ::MoveFileExW(backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
-    return error;
+    return ::MoveFileExW(tempPath.c_str(), path.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? ERROR_SUCCESS
+               : ::GetLastError();
 }
 
 bool IsPassingConflict(DWORD error)
 {
     // Another process (a virus scanner, an indexer) has the file open for a
-    // moment; ReplaceFileW words it as a file it could not remove or rename.
+    // moment without letting it be replaced.
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+           error == ERROR_ACCESS_DENIED;
 }
 
 } // namespace
 
 DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
 {
-    // First, so that a file put back from its backup is replaced as the file
-    // it is, keeping what it was.
     RecoverFromInterruptedSaves(path);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -203,16 +172,13 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
         return error;
     if (exists)
     {
-        // Kept by the replacement on Windows; set here too for file systems
-        // and platforms that do not carry them over.
-        const DWORD kept =
-            attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-        if (kept && !::SetFileAttributesW(temp.Path().c_str(), kept))
-            return ::GetLastError();
+        error = CarryFileIdentity(path, temp.Path());
+        if (error != ERROR_SUCCESS)
+            return error;
     }
     for (int attempt = 0;; ++attempt)
     {
-        error = MoveIntoPlace(path, temp.Path(), exists);
+        error = MoveIntoPlace(path, temp.Path());
         if (error == ERROR_SUCCESS)
         {
             temp.Release();
@@ -222,10 +188,7 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
             break;
         ::Sleep(50);
     }
-    return error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                   error == ERROR_UNABLE_TO_MOVE_REPLACEMENT
-               ? WhyReplaceWasDenied(path)
-               : error;
+    return error == ERROR_ACCESS_DENIED ? WhyReplaceWasDenied(path) : error;
 }
 
 } // namespace xml

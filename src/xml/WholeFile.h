@@ -18,15 +18,15 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 // code for why it cannot be read.
 DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 
-// Writes bytes to a temporary file beside path (named path.XXXXXXXX.tmp),
-// flushes it and puts it in path's place, keeping what path was: its ACL,
-// creation time, attributes and other streams, as far as the file system
-// keeps them. Answers ERROR_SUCCESS, or the system's error code of the step
-// that failed (ERROR_FILE_READ_ONLY for a read-only target); on failure the
-// target is as it was and the temporary file is gone. A save killed part-way
-// leaves the old file or the new one, or, killed between the replacement's
-// two renames, the old one at path.XXXXXXXX.bak, which the next save or
-// RecoverFromInterruptedSaves puts back.
+// Writes bytes to a temporary file beside path (see SaveFiles.h), flushes
+// it, carries onto it what path was (CarryFileIdentity: attributes, named
+// streams, creation time, DACL) and renames it over path in one step.
+// Answers ERROR_SUCCESS, or the system's error code of the step that failed
+// (ERROR_FILE_READ_ONLY for a read-only target, ERROR_SHARING_VIOLATION for
+// one another program holds); on failure the target is as it was and the
+// temporary file is gone. At every instant, a kill included, path holds the
+// old file or the new one, whole; a kill leaves at most the temporary file,
+// which the next save or RecoverFromInterruptedSaves removes.
 DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes);
 
 } // namespace xml

@@ -117,7 +117,39 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyCase{"NoSettingsSection", "<Zorvan/>", nullptr, L"apply --nick=Bob --ip=1.2.3.4", 3,
                   "нет раздела Settings", nullptr},
         ApplyCase{"DryRunWritesNothing", kSettings, nullptr,
-                  L"apply --nick=Bob --ip=10.1.2.3 --dry-run", 0, nullptr, nullptr}),
+                  L"apply --nick=Bob --ip=10.1.2.3 --dry-run", 0, nullptr, nullptr},
+        // A package whose setup file is there but refused: the window would
+        // quietly take its built-in texts; an unattended run stops.
+        ApplyCase{"MalformedPackage", kSettings, "<tavik><Interface></tavik>",
+                  L"apply --nick=Bob --ip=1.2.3.4", 1,
+                  "tavik.xml, the package's setup file, cannot be used", nullptr},
+        ApplyCase{"PackageWithADtd", kSettings, "<!DOCTYPE tavik [<!ENTITY a \"b\">]><tavik/>",
+                  L"apply --nick=Bob --ip=1.2.3.4 --dry-run", 1, "it has a DTD", nullptr},
+        ApplyCase{"EmptyPackage", kSettings, "", L"apply --nick=Bob --ip=1.2.3.4", 1,
+                  "the file is empty", nullptr},
+        // Download folders Windows cannot have.
+        ApplyCase{"FolderWithAReservedCharacter", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=1.2.3.4 --folder=C:\\a<b", 2,
+                  "--folder 'C:\\a<b' is not a folder Windows can have", nullptr},
+        ApplyCase{"FolderWithAControlCharacter", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=1.2.3.4 --folder=C:\\a\x01b", 2,
+                  "is not a folder Windows can have", nullptr},
+        ApplyCase{"FolderWithASecondColon", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=1.2.3.4 --folder=C:\\a:b", 2,
+                  "is not a folder Windows can have", nullptr},
+        ApplyCase{"RelativeFolder", kSettings, nullptr,
+                  L"apply --nick=Bob --ip=1.2.3.4 --folder=Downloads", 2,
+                  "is not a folder Windows can have", nullptr},
+        ApplyCase{"EmptyFolder", kSettings, nullptr, L"apply --nick=Bob --ip=1.2.3.4 --folder=", 2,
+                  "is not a folder Windows can have", nullptr},
+        ApplyCase{
+            "FolderPastThePathLimit", kSettings, nullptr,
+            L"apply --nick=Bob --ip=1.2.3.4 --folder=C:\\"
+            L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\"
+            L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\"
+            L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\"
+            L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+            2, "is not a folder Windows can have", nullptr}),
     [](const auto& info) { return info.param.name; });
 
 class ApplyTo : public testing::Test

@@ -22,9 +22,27 @@ inline std::string EntityBomb(const std::string& root, const std::string& body)
     return text + "]>\n<" + root + ">" + body + "</" + root + ">\n";
 }
 
-// The name a save of Zorvan.xml by process owner gives its temporary file
-// (suffix ".tmp") or its backup (".bak").
-inline std::string SaveFileName(DWORD owner, const char* suffix)
+// When process was created, in FILETIME units, as a save's names give it.
+inline ULONGLONG ProcessStartedAt(HANDLE process)
+{
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ::GetProcessTimes(process, &created, &exited, &kernel, &user);
+    return (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// The name a save of Zorvan.xml by process owner, started at startedAt
+// (FILETIME units), gives its temporary file.
+inline std::string SaveFileName(DWORD owner, ULONGLONG startedAt)
+{
+    char name[80];
+    std::snprintf(name, sizeof name, "Zorvan.xml.~tavik-%08lx-%016llx.tmp",
+                  static_cast<unsigned long>(owner), static_cast<unsigned long long>(startedAt));
+    return name;
+}
+
+// The names an earlier version's save of Zorvan.xml gave its temporary file
+// (suffix ".tmp") and its backup (".bak").
+inline std::string LegacySaveFileName(DWORD owner, const char* suffix)
 {
     char name[64];
     std::snprintf(name, sizeof name, "Zorvan.xml.%08lx%s", static_cast<unsigned long>(owner),

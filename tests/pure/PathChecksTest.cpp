@@ -267,3 +267,29 @@ TEST_F(EnsureFolder, FailedCreationIsReportedAfterTheQuestion)
 }
 
 } // namespace
+
+// A folder value from a package or a command line: the picker's path rule,
+// one final backslash as the window writes it, and no control character.
+struct FolderTextCase
+{
+    const char* text;
+    bool accepted;
+};
+
+class FolderText : public testing::TestWithParam<FolderTextCase>
+{
+};
+
+TEST_P(FolderText, IsJudgedByTheTextAlone)
+{
+    EXPECT_EQ(IsFolderPathText(GetParam().text), GetParam().accepted) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FolderText,
+    testing::Values(FolderTextCase{"D:\\Downloads", true}, FolderTextCase{"D:\\Downloads\\", true},
+                    FolderTextCase{"D:\\", true}, FolderTextCase{"E:\\Загрузки\\", true},
+                    FolderTextCase{"D:\\Downloads\\\\", false}, FolderTextCase{"", false},
+                    FolderTextCase{"Downloads", false}, FolderTextCase{"C:\\a<b", false},
+                    FolderTextCase{"C:\\a:b", false}, FolderTextCase{"C:\\a\x01z", false},
+                    FolderTextCase{"C:\\a\tb", false}, FolderTextCase{"\\\\server\\share", false}));

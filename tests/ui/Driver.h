@@ -25,6 +25,7 @@ public:
 
     bool Started() const { return m_pi.hProcess != nullptr; }
     DWORD Id() const { return m_pi.dwProcessId; }
+    HANDLE Handle() const { return m_pi.hProcess; }
 
     // The first visible top-level dialog of the program that has a control
     // with id itemId (0xFFFF alone: a message box); null on time-out.

@@ -1,9 +1,8 @@
 // The program killed at moments spread over its save of a large settings
-// file: the file must always be the old one or the new one, byte for byte,
-// and the next start must leave no temporary file of ours behind. A kill
-// between the two renames of the replacement leaves no file at the name, with
-// the old one beside it under its backup name: the next start must put that
-// back, byte for byte.
+// file: at every instant the file must be there and be the old one or the
+// new one, byte for byte; no file at the name right after a kill counts as
+// damage. The next start must leave no temporary file of ours behind, and
+// the files a user keeps beside the settings are never touched.
 #include "../common/LargeSettings.h"
 #include "SetupRunFixture.h"
 
@@ -24,8 +23,8 @@ protected:
     bool TemporaryFileExists() const
     {
         WIN32_FIND_DATAW data;
-        HANDLE find =
-            ::FindFirstFileW(text::Utf8ToWide(m_install.PathOf("Zorvan.xml.*.tmp")).c_str(), &data);
+        HANDLE find = ::FindFirstFileW(
+            text::Utf8ToWide(m_install.PathOf("Zorvan.xml.~tavik-*.tmp")).c_str(), &data);
         if (find == INVALID_HANDLE_VALUE)
             return false;
         ::FindClose(find);
@@ -59,11 +58,27 @@ protected:
         return true;
     }
 
+    // A user's own files beside the settings, one of the shape an earlier
+    // version's backups had.
+    void WriteUsersFiles()
+    {
+        for (const char* name : kUsersFiles)
+            WriteFile(name, std::string("kept by the user: ") + name);
+    }
+    void ExpectUsersFilesAsWritten() const
+    {
+        for (const char* name : kUsersFiles)
+            EXPECT_EQ(ReadFile(name), std::string("kept by the user: ") + name);
+    }
+
+    static constexpr const char* kUsersFiles[] = {"Zorvan.xml.20240131.bak",
+                                                  "Zorvan.xml.DEADBEEF.tmp", "Zorvan.xml.old"};
     const std::string m_old = MakeLargeSettings(20000);
 };
 
 TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
 {
+    WriteUsersFiles();
     // One undisturbed save: the new bytes, and how long the save's file work takes.
     ASSERT_TRUE(StartAndCommit());
     ASSERT_TRUE(WaitForTheSave());
@@ -73,7 +88,7 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     const std::string fresh = ReadFile("Zorvan.xml");
     ASSERT_NE(fresh, m_old);
 
-    int kills = 0, oldKept = 0, newComplete = 0, restored = 0, damaged = 0, missed = 0;
+    int kills = 0, oldKept = 0, newComplete = 0, missing = 0, damaged = 0, missed = 0;
     const auto until = Clock::now() + std::chrono::seconds(60);
     constexpr int kSpread = 16; // kill moments spread over 1.5 times the window
     for (int i = 0; Clock::now() < until && i < 400; ++i)
@@ -94,12 +109,8 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
         std::string now;
         if (!m_install.Read("Zorvan.xml", now))
         {
-            Start();
-            m_app.reset();
-            if (m_install.Read("Zorvan.xml", now) && now == m_old)
-                ++restored;
-            else
-                ++damaged;
+            ++missing; // the client, started now, would find no settings
+            ++damaged;
             continue;
         }
         if (now == m_old)
@@ -114,12 +125,13 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     Start();
     ASSERT_TRUE(m_dlg);
     EXPECT_FALSE(TemporaryFileExists());
+    ExpectUsersFilesAsWritten();
 
     std::printf("kill test: save window %.1f ms; %d kills: %d old kept, %d new complete, "
-                "%d old put back at the next start, %d damaged; %d runs ended before their "
-                "save was seen\n",
+                "%d damaged (%d of them left no file); %d runs ended before their save was "
+                "seen\n",
                 std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
-                newComplete, restored, damaged, missed);
+                newComplete, damaged, missing, missed);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(kills, 0);
 }

@@ -22,8 +22,8 @@ TEST_F(TwoInstances, SecondStartLeavesTheFirstOnesSaveAlone)
     ASSERT_TRUE(m_dlg);
     // As the first one's save leaves them while it runs, and as a killed one
     // leaves them for good.
-    const std::string running = SaveFileName(m_app->Id(), ".tmp");
-    const std::string killed = SaveFileName(0x0badf00d, ".tmp");
+    const std::string running = SaveFileName(m_app->Id(), ProcessStartedAt(m_app->Handle()));
+    const std::string killed = SaveFileName(0x0badf00d, 0x01d9a0b1c2d3e4f5ULL);
     WriteFile(running, "being written");
     WriteFile(killed, "left by a killed save");
 

@@ -1,6 +1,6 @@
 // A save puts a new file in the old one's place, and the new one keeps what
 // the old one was: its attributes, and where the platform under test keeps
-// them, its creation time and its access control list.
+// them, its creation time, its access control list and its named streams.
 #include "XmlFixture.h"
 
 #include "text/Utf8.h"
@@ -107,6 +107,36 @@ TEST_F(FileIdentity, AccessControlListStays)
                      << text::WideToUtf8(before) << ")";
     ChangeAndSave();
     EXPECT_EQ(Dacl(), before);
+}
+
+// A download's zone mark and a tool's notes live in named streams.
+TEST_F(FileIdentity, NamedStreamsStay)
+{
+    const std::wstring stream = m_path + L":tavik.note";
+    // Where streams are unknown this may fail, or make a file of that name.
+    WriteWholeFile(stream, "a note");
+    WIN32_FIND_STREAM_DATA data;
+    HANDLE find = ::FindFirstStreamW(m_path.c_str(), FindStreamInfoStandard, &data, 0);
+    bool named = false;
+    if (find != INVALID_HANDLE_VALUE)
+    {
+        do
+            named = named || std::wstring(data.cStreamName) == L":tavik.note:$DATA";
+        while (::FindNextStreamW(find, &data));
+        ::FindClose(find);
+    }
+    if (!named)
+        GTEST_SKIP() << "this platform keeps no named stream on a file";
+    ChangeAndSave();
+    std::string kept;
+    HANDLE file = ::CreateFileW(stream.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char buffer[64];
+    DWORD read = 0;
+    ::ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(std::string(buffer, read), "a note");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// What a start finds after a save that did not finish: its temporary file,
-// and if it was killed between the replacement's two renames, no settings
-// file but the old one under its backup name. Files of a save that is still
-// running in another process are its own, and stay.
+// What a start and a save do with the files beside the settings: only the
+// temporary files whose whole name says they are this program's, and whose
+// process has ended, are removed. Everything else, a user's dated backup
+// that looks like an old save's name included, stays byte for byte and
+// attribute for attribute, whatever the file times say. What an earlier
+// version left when killed between its two renames is put back once.
 #include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
@@ -10,7 +12,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -35,6 +38,7 @@ public:
     CHeldProcess& operator=(const CHeldProcess&) = delete;
 
     DWORD Id() const { return m_pi.dwProcessId; }
+    ULONGLONG StartedAt() const { return ProcessStartedAt(m_pi.hProcess); }
     void End()
     {
         if (!m_pi.hProcess)
@@ -52,6 +56,9 @@ private:
 
 // No process has this id: ids are multiples of four.
 constexpr DWORD kEndedProcess = 0x0badf00d;
+constexpr ULONGLONG kSomeStart = 0x01d9a0b1c2d3e4f5ULL;
+
+const char kSettings[] = "<Zorvan><Settings><Nick>old</Nick></Settings></Zorvan>";
 
 class InterruptedSave : public XmlFolderTest
 {
@@ -60,63 +67,237 @@ protected:
     {
         xml::RecoverFromInterruptedSaves(text::Utf8ToWide(PathOf("Zorvan.xml")));
     }
+
+    void WriteWithAttributes(const std::string& name, const std::string& bytes,
+                             DWORD attributes) const
+    {
+        WriteBytes(name, bytes);
+        if (attributes)
+        {
+            ASSERT_TRUE(::SetFileAttributesW(text::Utf8ToWide(PathOf(name)).c_str(), attributes));
+        }
+    }
+
+    DWORD AttributesOf(const std::string& name) const
+    {
+        return ::GetFileAttributesW(text::Utf8ToWide(PathOf(name)).c_str());
+    }
+
+    // Saves a change to Zorvan.xml through the document, as the commit does.
+    void Save() const
+    {
+        CXmlDocumentWrapper doc;
+        LoadText(doc, kSettings, "Zorvan.xml");
+        {
+            CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+            CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+            CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
+        }
+        XmlSaveError error;
+        ASSERT_TRUE(doc.Save("", &error)) << error.systemError;
+    }
 };
 
-TEST_F(InterruptedSave, KillBetweenTheRenamesGetsTheOldFileBack)
+// Names that are not this version's own, whatever they look like.
+struct ForeignFile
 {
-    WriteBytes(SaveFileName(kEndedProcess, ".bak"), "old settings");
-    WriteBytes(SaveFileName(kEndedProcess, ".tmp"), "new settings");
-    Recover();
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), "old settings");
-    EXPECT_EQ(FileCount(), 1);
+    const char* name;
+    const char* bytes;
+    DWORD attributes;
+};
+
+const ForeignFile kForeign[] = {
+    // A user's date-stamped backups: eight hex digits, as an earlier
+    // version's names had.
+    {"Zorvan.xml.20240131.bak", "a user's backup of January", 0},
+    {"Zorvan.xml.20240229.bak", "a read-only one", FILE_ATTRIBUTE_READONLY},
+    {"Zorvan.xml.DEADBEEF.tmp", "a user's file of that shape", FILE_ATTRIBUTE_HIDDEN},
+    {"Zorvan.xml.bak", "kept by hand", 0},
+    {"Zorvan.xml.old", "kept by hand", 0},
+    // The right prefix with a wrong tag, suffix, case or length. (Names differ
+    // from ours in more than case: the file system would take them for one.)
+    {"Zorvan.xml.~tavix-0badf00d-01d9a0b1c2d3e4f5.tmp", "not ours", 0},
+    {"Zorvan.xml.~tavik-0badf00d-01d9a0b1c2d3e4f5.bak", "not ours", 0},
+    {"Zorvan.xml.~tavik-0BADF00C-01D9A0B1C2D3E4F5.tmp", "not ours", 0},
+    {"Zorvan.xml.~tavik-0badf00d-01d9a0b1.tmp", "not ours", 0},
+    {"Zorvan.xml.~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp.txt", "not ours", 0},
+    {"Other.xml.~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", "another file's", 0},
+};
+
+// What brings the program to look beside the file.
+enum class Visit
+{
+    Start,      // a start of either program
+    Save,       // a save
+    KilledSave, // a start after a save killed part-way
+};
+
+class ForeignFiles : public InterruptedSave, public testing::WithParamInterface<Visit>
+{
+};
+
+TEST_P(ForeignFiles, StayAsTheyWere)
+{
+    WriteBytes("Zorvan.xml", kSettings);
+    std::vector<DWORD> attributes;
+    for (const ForeignFile& file : kForeign)
+    {
+        WriteWithAttributes(file.name, file.bytes, file.attributes);
+        attributes.push_back(AttributesOf(file.name));
+    }
+    // An earlier version's names with an owner that has ended and one that
+    // runs: with the settings in place, neither is known to be a leftover.
+    CHeldProcess running;
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "an old save's backup, maybe");
+    WriteBytes(LegacySaveFileName(running.Id(), ".tmp"), "an old save's file, maybe");
+    const std::string ours = SaveFileName(kEndedProcess, kSomeStart);
+    if (GetParam() == Visit::KilledSave)
+        WriteBytes(ours, "<Zorvan><Settings><Nick>B");
+
+    if (GetParam() == Visit::Save)
+        Save();
+    else
+        Recover();
+
+    for (size_t i = 0; i < std::size(kForeign); ++i)
+    {
+        EXPECT_EQ(ReadBytes(kForeign[i].name), kForeign[i].bytes) << kForeign[i].name;
+        EXPECT_EQ(AttributesOf(kForeign[i].name), attributes[i]) << kForeign[i].name;
+    }
+    EXPECT_EQ(ReadBytes(LegacySaveFileName(kEndedProcess, ".bak")), "an old save's backup, maybe");
+    EXPECT_EQ(ReadBytes(LegacySaveFileName(running.Id(), ".tmp")), "an old save's file, maybe");
+    EXPECT_FALSE(m_temp.Exists(ours));
+    const int legacy = 2, settings = 1;
+    EXPECT_EQ(FileCount(), static_cast<int>(std::size(kForeign)) + legacy + settings);
 }
 
-TEST_F(InterruptedSave, LeftoversBesideTheFileAreRemovedAndTheFileStays)
+INSTANTIATE_TEST_SUITE_P(Visits, ForeignFiles,
+                         testing::Values(Visit::Start, Visit::Save, Visit::KilledSave));
+
+// Whether a temporary file of ours outlives a start, by its owner as the
+// name gives it.
+struct OwnerCase
 {
-    WriteBytes("Zorvan.xml", "current");
-    WriteBytes(SaveFileName(kEndedProcess, ".bak"), "older");
-    WriteBytes(SaveFileName(kEndedProcess, ".tmp"), "half of a");
-    WriteBytes(SaveFileName(::GetCurrentProcessId(), ".tmp"), "this process saves nothing now");
-    WriteBytes("Zorvan.xml.notours!.tmp", "someone else's");
-    WriteBytes("Other.xml.0badf00d.bak", "another file's");
+    const char* name;
+    enum
+    {
+        Ended,       // no process of that id
+        ThisProcess, // saves one file at a time, and not while it cleans up
+        Running,     // that id, started at that time
+        IdReused,    // that id, started at another time
+    } owner;
+    bool stays;
+};
+
+class OwnLeftovers : public InterruptedSave, public testing::WithParamInterface<OwnerCase>
+{
+};
+
+TEST_P(OwnLeftovers, GoOnlyWhenTheirProcessHasEnded)
+{
+    const OwnerCase& c = GetParam();
+    WriteBytes("Zorvan.xml", kSettings);
+    CHeldProcess other;
+    ASSERT_NE(other.Id(), 0u);
+    std::string name;
+    switch (c.owner)
+    {
+    case OwnerCase::Ended:
+        name = SaveFileName(kEndedProcess, kSomeStart);
+        break;
+    case OwnerCase::ThisProcess:
+        name = SaveFileName(::GetCurrentProcessId(), ProcessStartedAt(::GetCurrentProcess()));
+        break;
+    case OwnerCase::Running:
+        name = SaveFileName(other.Id(), other.StartedAt());
+        break;
+    case OwnerCase::IdReused:
+        name = SaveFileName(other.Id(), other.StartedAt() - 10000000);
+        break;
+    }
+    WriteWithAttributes(name, "half of a save", FILE_ATTRIBUTE_READONLY);
     Recover();
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), "current");
-    EXPECT_TRUE(m_temp.Exists("Zorvan.xml.notours!.tmp"));
-    EXPECT_TRUE(m_temp.Exists("Other.xml.0badf00d.bak"));
+    EXPECT_EQ(m_temp.Exists(name), c.stays);
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, OwnLeftovers,
+                         testing::Values(OwnerCase{"Ended", OwnerCase::Ended, false},
+                                         OwnerCase{"ThisProcess", OwnerCase::ThisProcess, false},
+                                         OwnerCase{"Running", OwnerCase::Running, true},
+                                         OwnerCase{"IdReused", OwnerCase::IdReused, false}),
+                         [](const testing::TestParamInfo<OwnerCase>& info)
+                         { return info.param.name; });
+
+// A second instance's file made long before it is looked at (on NTFS a
+// rename keeps a file's creation time) is still its own: times decide
+// nothing.
+TEST_F(InterruptedSave, ALiveSavesFileWithAnOldCreationTimeStays)
+{
+    WriteBytes("Zorvan.xml", kSettings);
+    CHeldProcess saving;
+    ASSERT_NE(saving.Id(), 0u);
+    const std::string name = SaveFileName(saving.Id(), saving.StartedAt());
+    WriteBytes(name, "being written");
+    // 1 January 2001: long before the process started.
+    const ULONGLONG when = 12622780800ULL * 10000000ULL;
+    const FILETIME created{static_cast<DWORD>(when), static_cast<DWORD>(when >> 32)};
+    {
+        HANDLE file =
+            ::CreateFileW(text::Utf8ToWide(PathOf(name)).c_str(), FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        ::SetFileTime(file, &created, nullptr, nullptr);
+        ::CloseHandle(file);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExW(text::Utf8ToWide(PathOf(name)).c_str(), GetFileExInfoStandard, &data);
+    if (::CompareFileTime(&data.ftCreationTime, &created) != 0)
+        GTEST_SKIP() << "this platform does not keep a creation time set on a file";
+    Recover();
+    EXPECT_TRUE(m_temp.Exists(name));
+    saving.End();
+    Recover();
+    EXPECT_FALSE(m_temp.Exists(name));
+}
+
+// An earlier version killed between its renames left no settings file, the
+// old one as .bak and the new one, complete, as .tmp of the same id.
+TEST_F(InterruptedSave, AnEarlierVersionsKilledSaveIsPutBackOnce)
+{
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "old settings");
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".tmp"), "new settings");
+    WriteBytes("Zorvan.xml.20240131.bak", "a user's backup");
+    Recover();
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), "old settings");
+    EXPECT_EQ(ReadBytes("Zorvan.xml.20240131.bak"), "a user's backup");
+    EXPECT_EQ(FileCount(), 2);
+}
+
+// With no settings file, a lone backup may be a user's: it is not moved
+// over the name, and neither is an old save's .bak whose .tmp is not there.
+TEST_F(InterruptedSave, WithoutTheFileALoneBackupIsNotTakenForTheSettings)
+{
+    WriteBytes("Zorvan.xml.20240131.bak", "a user's backup");
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "no pair");
+    WriteBytes("Zorvan.xml.20240201.tmp", "another half");
+    Recover();
+    EXPECT_FALSE(m_temp.Exists("Zorvan.xml"));
+    EXPECT_EQ(ReadBytes("Zorvan.xml.20240131.bak"), "a user's backup");
     EXPECT_EQ(FileCount(), 3);
 }
 
-TEST_F(InterruptedSave, FilesOfASaveStillRunningElsewhereStay)
+// The client started after such a kill and wrote a fresh file: the backup
+// may now hold the user's only copy of their settings, and stays.
+TEST_F(InterruptedSave, AnEarlierVersionsBackupStaysOnceAFileIsThere)
 {
-    CHeldProcess saving;
-    ASSERT_NE(saving.Id(), 0u);
-    ::Sleep(50); // the files come after the process, as a save's do
-    WriteBytes("Zorvan.xml", "current");
-    WriteBytes(SaveFileName(saving.Id(), ".tmp"), "being written");
-    WriteBytes(SaveFileName(saving.Id(), ".bak"), "being replaced");
+    WriteBytes("Zorvan.xml", "written by the client afresh");
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "the user's settings");
+    WriteBytes(LegacySaveFileName(kEndedProcess, ".tmp"), "new settings");
     Recover();
-    EXPECT_TRUE(m_temp.Exists(SaveFileName(saving.Id(), ".tmp")));
-    EXPECT_TRUE(m_temp.Exists(SaveFileName(saving.Id(), ".bak")));
-
-    saving.End();
-    Recover();
-    EXPECT_EQ(FileCount(), 1);
-}
-
-// Ids are reused: a process that started after a file was made is not the
-// one that made it.
-TEST_F(InterruptedSave, ProcessStartedAfterTheFileIsNotItsOwner)
-{
-    WriteBytes("Zorvan.xml", "current");
-    WriteBytes("left.tmp", "left by a process that has ended");
-    ::Sleep(50);
-    CHeldProcess later;
-    ASSERT_NE(later.Id(), 0u);
-    const std::string name = SaveFileName(later.Id(), ".tmp");
-    ASSERT_TRUE(::MoveFileW(text::Utf8ToWide(PathOf("left.tmp")).c_str(),
-                            text::Utf8ToWide(PathOf(name)).c_str()));
-    Recover();
-    EXPECT_FALSE(m_temp.Exists(name));
+    EXPECT_EQ(ReadBytes("Zorvan.xml"), "written by the client afresh");
+    EXPECT_EQ(ReadBytes(LegacySaveFileName(kEndedProcess, ".bak")), "the user's settings");
+    EXPECT_EQ(FileCount(), 3);
 }
 
 } // namespace

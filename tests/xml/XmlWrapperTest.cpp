@@ -1,3 +1,4 @@
+#include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
 #include "text/Utf8.h"
@@ -269,13 +270,13 @@ TEST_F(XmlWrapperTest, StaleTemporaryFilesOfThisFileGoAtTheNextSave)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc, "<r/>", "Zorvan.xml");
-    WriteBytes("Zorvan.xml.0badf00d.tmp", "left by a killed save");
+    const std::string killed = SaveFileName(0x0badf00d, 0x01d9a0b1c2d3e4f5ULL);
+    WriteBytes(killed, "left by a killed save");
     WriteBytes("Zorvan.xml.notours!.tmp", "someone else's");
-    WriteBytes("Other.xml.0badf00d.tmp", "another file's");
+    WriteBytes("Other.xml" + killed.substr(std::string("Zorvan.xml").size()), "another file's");
     ASSERT_TRUE(doc.Save());
-    EXPECT_FALSE(m_temp.Exists("Zorvan.xml.0badf00d.tmp"));
+    EXPECT_FALSE(m_temp.Exists(killed));
     EXPECT_TRUE(m_temp.Exists("Zorvan.xml.notours!.tmp"));
-    EXPECT_TRUE(m_temp.Exists("Other.xml.0badf00d.tmp"));
     EXPECT_EQ(FileCount(), 3);
 }
 
