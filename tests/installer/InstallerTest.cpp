@@ -1,9 +1,12 @@
 // The example installers (scripts/installers) installed as administrators and
 // users install them: silently with values on the command line, where the
 // installed Zorvan.xml must hold exactly what tavikcli apply writes with the
-// same values, and interactively, where tavik.exe runs in the installation
-// folder. Each installs into a fresh folder whose path has a space and
-// Cyrillic letters, given with a trailing backslash.
+// same values; interactively, where the values entered in tavik.exe's window
+// reach the file; and through their whole life: upgrade, reinstallation,
+// repair and removal keep the user's settings, and values that the command
+// line cannot carry are refused before anything changes. Each installs into a
+// fresh folder whose path has a space and Cyrillic letters, given with a
+// trailing backslash.
 #include "../common/ConsoleRun.h"
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
@@ -14,8 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
 
+#include <ostream>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -26,10 +32,11 @@ enum class Kind
     Msi
 };
 
-std::wstring InstallerPath(Kind kind)
+// next: the later version that scripts/installers --tests builds beside it.
+std::wstring InstallerPath(Kind kind, bool next = false)
 {
-    return BuiltProgram(kind == Kind::Nsis ? L"installers\\zorvan-setup.exe"
-                                           : L"installers\\zorvan.msi");
+    return BuiltProgram(std::wstring(next ? L"installers\\next\\" : L"installers\\") +
+                        (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi"));
 }
 
 // The payload's Zorvan.xml, as it ships in the package.
@@ -67,15 +74,17 @@ const Parameter kParameters[] = {{L"/NICK=", L"NICK=", &Values::nick},
                                  {L"/SHARE=", L"SHARE=", &Values::share},
                                  {L"/LANGUAGE=", L"LANGUAGE=", &Values::language}};
 
-// folder: the installation folder, without a final backslash.
+// folder: the installation folder, without a final backslash; next: the
+// later version.
 std::wstring SilentCommand(Kind kind, const Values& values, const std::wstring& folder,
-                           const std::wstring& log)
+                           const std::wstring& log, bool next = false)
 {
     std::wstring command;
     if (kind == Kind::Nsis)
-        command = L"\"" + InstallerPath(kind) + L"\" /S /LOG=\"" + log + L"\"";
+        command = L"\"" + InstallerPath(kind, next) + L"\" /S /LOG=\"" + log + L"\"";
     else
-        command = L"msiexec /i \"" + InstallerPath(kind) + L"\" /qn /l*v \"" + log + L"\"";
+        command =
+            L"msiexec /i \"" + InstallerPath(kind, next) + L"\" /qn /l*v \"" + log + L"\"";
     for (const Parameter& p : kParameters)
         if (const wchar_t* value = values.*p.value)
             command +=
@@ -140,6 +149,16 @@ public:
     const std::wstring& Folder() const { return m_folder; }
     std::wstring Log() const { return text::Utf8ToWide(m_temp.PathOf("setup.log")); }
     std::string Settings() const { return ReadBytes(m_folder + L"\\Zorvan.xml"); }
+    // When Zorvan.xml was last written; 0 when there is none.
+    ULONGLONG SettingsWritten() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW((m_folder + L"\\Zorvan.xml").c_str(), GetFileExInfoStandard,
+                                    &data))
+            return 0;
+        return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    }
     bool Has(const wchar_t* name) const
     {
         return ::GetFileAttributesW((m_folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -159,12 +178,18 @@ public:
                 ::Sleep(50);
             return;
         }
-        if (InstalledProducts(InstallerPath(Kind::Msi)).empty())
-            return;
-        EXPECT_EQ(
-            RunInstaller(L"msiexec /x \"" + InstallerPath(Kind::Msi) + L"\" /qn" + FolderProperty())
-                .exitCode,
-            0u);
+        // The product installed last, of either version: msiexec /x takes
+        // its code as well as a package.
+        for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
+            EXPECT_EQ(RunInstaller(L"msiexec /x " + product + L" /qn" + FolderProperty()).exitCode,
+                      0u);
+    }
+
+    // A repair, as msiexec /fa does it.
+    InstallerRun Repair(bool next) const
+    {
+        return RunInstaller(L"msiexec /fa \"" + InstallerPath(Kind::Msi, next) + L"\" /qn" +
+                            FolderProperty());
     }
 
 private:
@@ -269,9 +294,12 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
         EXPECT_FALSE(installation.Has(L"tavikcli.exe")) << "not rolled back";
         EXPECT_TRUE(InstalledProducts(InstallerPath(kind)).empty()) << "still registered";
     }
+    const bool installed = installation.Has(L"Zorvan.xml");
+    const std::string settings = installation.Settings();
     installation.Uninstall();
-    EXPECT_FALSE(installation.Has(L"Zorvan.xml"));
     EXPECT_FALSE(installation.Has(L"tavik.exe"));
+    if (installed)
+        EXPECT_EQ(installation.Settings(), settings) << "the user's settings did not stay";
 }
 
 const SilentCase kSilentCases[] = {
@@ -400,19 +428,195 @@ TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
     EXPECT_EQ(installation.Settings(), PayloadSettings()) << "left with Escape: nothing written";
 }
 
-TEST(MsiFullInterface, RunsTavikInTheFolderAfterInstalling)
+TEST(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
 {
     if (!Built(Kind::Msi))
         GTEST_SKIP() << "no installers in the build: run scripts/installers";
     CInstallation installation(Kind::Msi, "MsiFullInterface");
-    const InstallerRun run =
-        RunInstaller(L"msiexec /i \"" + InstallerPath(Kind::Msi) +
-                     L"\" NICK=Ignored INSTALLFOLDER=\"" + installation.Folder() + L"\\\"");
-    EXPECT_EQ(run.exitCode, 0u);
-    HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
+    const CStartedProgram msiexec(L"msiexec /i \"" + InstallerPath(Kind::Msi) + L"\" /l*v \"" +
+                                  installation.Log() + L"\" NICK=Ignored INSTALLFOLDER=\"" +
+                                  installation.Folder() + L"\\\"");
+    std::wstring image;
+    HWND tavik = WaitForAnyTavikWindow(60000, image);
     ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
-    EXPECT_EQ(installation.Settings(), PayloadSettings()) << "apply ran as well";
-    EXPECT_TRUE(CloseTavikWindow(tavik));
+    // Before the installation, from a copy of the user's own: nothing of it
+    // can be in the installation folder yet.
+    const std::wstring staging = image.substr(0, image.rfind(L'\\'));
+    EXPECT_NE(staging, installation.Folder());
+    EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "installed before the window";
+    EXPECT_FALSE(installation.Has(L"tavik.exe")) << "installed before the window";
+
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(tavik, &pid);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    ASSERT_TRUE(process);
+    ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Alice"));
+    ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
+    EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
+    ::CloseHandle(process);
+
+    EXPECT_EQ(msiexec.WaitForExit(180000), std::optional<unsigned long>(0))
+        << ReadLog(installation.Log());
+    const std::string settings = installation.Settings();
+    EXPECT_NE(settings.find("<Nick>Alice</Nick>"), std::string::npos) << settings;
+    // The installation's language file, not the staging copy's.
+    EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
+              std::string::npos)
+        << settings;
+    EXPECT_EQ(::GetFileAttributesW(staging.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the staging folder stayed";
 }
+
+// Why someone other than SYSTEM and the administrators may change folder, or
+// "" when nobody else may: the rights it must have before a program runs from
+// it with the installer's.
+std::string OthersMayChange(const std::wstring& folder)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+        return "its rights cannot be read";
+    std::string why;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(sd, &control, &revision);
+    if (!(control & SE_DACL_PROTECTED))
+        why = "it inherits the rights of the folder above";
+    else if (!dacl)
+        why = "it has no access control list: everybody may change it";
+    const DWORD change = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD |
+                         FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
+                         GENERIC_ALL;
+    for (DWORD i = 0; why.empty() && dacl && i < dacl->AceCount; ++i)
+    {
+        ACE_HEADER* ace = nullptr;
+        if (!::GetAce(dacl, i, reinterpret_cast<void**>(&ace)) ||
+            ace->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
+        PSID sid = &allowed->SidStart;
+        if (!(allowed->Mask & change) || ::IsWellKnownSid(sid, WinLocalSystemSid) ||
+            ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+            continue;
+        why = "a rule lets others change it";
+    }
+    ::LocalFree(sd);
+    return why;
+}
+
+// The life of one installation: the first version with values, the next one
+// over it with values the command line cannot carry (refused, nothing
+// changed), without values (the settings kept) and with new ones (written); a
+// repair (MSI) that keeps the file and starts nothing; a removal that leaves
+// the user's settings.
+struct Refusal
+{
+    const wchar_t* parameter; // as it is put on the command line
+    const char* logText;
+};
+
+struct LifeCase
+{
+    Kind kind;
+    std::vector<Refusal> refusals;
+    const wchar_t* nextNick;   // the new values' nick
+    const char* nextNickSaved; // as Zorvan.xml holds it
+};
+
+void PrintTo(const LifeCase& c, std::ostream* os)
+{
+    PrintTo(c.kind, os);
+}
+
+class LifeCycle : public testing::TestWithParam<LifeCase>
+{
+protected:
+    void SetUp() override
+    {
+        const Kind kind = GetParam().kind;
+        if (!Built(kind) ||
+            ::GetFileAttributesW(InstallerPath(kind, true).c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+    }
+};
+
+TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
+{
+    const LifeCase& c = GetParam();
+    CInstallation installation(c.kind, c.kind == Kind::Nsis ? "NsisLife" : "MsiLife");
+    const Values first{L"Alice", L"10.1.2.3", L"D:\\Downloads\\", L"1", L"en"};
+    InstallerRun run =
+        RunInstaller(SilentCommand(c.kind, first, installation.Folder(), installation.Log()));
+    ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
+    ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
+    const ULONGLONG written = installation.SettingsWritten();
+    EXPECT_EQ(OthersMayChange(installation.Folder()), "");
+
+    for (const Refusal& refusal : c.refusals)
+    {
+        std::wstring command = SilentCommand(c.kind, {}, installation.Folder(), installation.Log(),
+                                             true);
+        // Before the installation folder, which NSIS wants last.
+        command.insert(command.rfind(c.kind == Kind::Nsis ? L" /D=" : L" INSTALLFOLDER="),
+                       L" " + std::wstring(refusal.parameter));
+        run = RunInstaller(command);
+        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : InstallFailedCode())
+            << text::WideToUtf8(refusal.parameter);
+        EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
+            << ReadLog(installation.Log());
+        EXPECT_EQ(installation.Settings(), configured) << text::WideToUtf8(refusal.parameter);
+        EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "the installation did not stay";
+    }
+
+    run = RunInstaller(SilentCommand(c.kind, {}, installation.Folder(), installation.Log(), true));
+    EXPECT_EQ(run.exitCode, 0u) << "upgrade without values: " << ReadLog(installation.Log());
+    EXPECT_EQ(run.window, L"");
+    EXPECT_EQ(installation.Settings(), configured) << "the upgrade lost the settings";
+    EXPECT_EQ(installation.SettingsWritten(), written) << "apply ran without values";
+    if (c.kind == Kind::Msi)
+        EXPECT_EQ(InstalledProducts(InstallerPath(Kind::Msi)).size(), 1u) << "both versions";
+
+    run = RunInstaller(SilentCommand(c.kind, {c.nextNick, nullptr, nullptr, L"0", nullptr},
+                                     installation.Folder(), installation.Log(), true));
+    EXPECT_EQ(run.exitCode, 0u) << "new values: " << ReadLog(installation.Log());
+    const std::string renewed = installation.Settings();
+    EXPECT_NE(renewed.find(std::string("<Nick>") + c.nextNickSaved + "</Nick>"),
+              std::string::npos)
+        << renewed;
+    const ULONGLONG rewritten = installation.SettingsWritten();
+
+    if (c.kind == Kind::Msi)
+    {
+        run = installation.Repair(true);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.window, L"") << "a window during the repair";
+        EXPECT_EQ(installation.Settings(), renewed) << "the repair changed the settings";
+        EXPECT_EQ(installation.SettingsWritten(), rewritten) << "the repair ran apply";
+    }
+
+    installation.Uninstall();
+    EXPECT_FALSE(installation.Has(L"tavikcli.exe"));
+    EXPECT_FALSE(installation.Has(L"tavik.exe"));
+    EXPECT_EQ(installation.Settings(), renewed) << "the user's settings did not stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installers, LifeCycle,
+    testing::Values(
+        // NSIS's option parser ends a value at a quote when it begins with one.
+        LifeCase{Kind::Nsis,
+                 {{L"/NICK=Al\"ice", "/NICK cannot hold a double quote"}},
+                 L"R2\\\\",
+                 "R2\\\\"},
+        // msiexec: "" in a quoted value is one quote.
+        LifeCase{Kind::Msi,
+                 {{L"NICK=\"Al\"\"ice\"", "NICK cannot hold a double quote"},
+                  {L"DOWNLOADFOLDER=D:\\dl\\\\", "DOWNLOADFOLDER cannot hold"}},
+                 L"Bob",
+                 "Bob"}),
+    [](const auto& info) { return info.param.kind == Kind::Nsis ? "Nsis" : "Msi"; });
 
 } // namespace
