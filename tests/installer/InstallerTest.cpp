@@ -18,7 +18,10 @@
 
 #include <windows.h>
 #include <aclapi.h>
+#include <msi.h>
+#include <sddl.h>
 
+#include <iostream>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -35,8 +38,10 @@ enum class Kind
 // next: the later version that scripts/installers --tests builds beside it.
 std::wstring InstallerPath(Kind kind, bool next = false)
 {
-    return BuiltProgram(std::wstring(next ? L"installers\\next\\" : L"installers\\") +
-                        (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi"));
+    const std::wstring path =
+        std::wstring(next ? L"installers\\next\\" : L"installers\\") +
+        (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi");
+    return BuiltProgram(path.c_str());
 }
 
 // The payload's Zorvan.xml, as it ships in the package.
@@ -185,11 +190,27 @@ public:
                       0u);
     }
 
-    // A repair, as msiexec /fa does it.
-    InstallerRun Repair(bool next) const
+    // A repair of the installation from package: msiexec /fa, or under Wine,
+    // whose msiexec has no /f, the same through the properties it sets.
+    InstallerRun Repair(const std::wstring& package) const
     {
-        return RunInstaller(L"msiexec /fa \"" + InstallerPath(Kind::Msi, next) + L"\" /qn" +
-                            FolderProperty());
+        return RunInstaller(IsWine() ? L"msiexec /i \"" + package +
+                                           L"\" /qn REINSTALL=ALL REINSTALLMODE=amus" +
+                                           FolderProperty()
+                                     : L"msiexec /fa \"" + package + L"\" /qn");
+    }
+
+    // Installs package with properties as msiexec hands them to Windows
+    // Installer, in this process and without a window; the installer's code.
+    unsigned long InstallThroughApi(const std::wstring& package,
+                                    const std::wstring& properties) const
+    {
+        ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+        ::MsiEnableLogW(INSTALLLOGMODE_VERBOSE, Log().c_str(), 0);
+        const UINT code =
+            ::MsiInstallProductW(package.c_str(), (properties + FolderProperty()).c_str());
+        ::MsiEnableLogW(0, nullptr, 0);
+        return code;
     }
 
 private:
@@ -506,6 +527,27 @@ std::string OthersMayChange(const std::wstring& folder)
     return why;
 }
 
+// Whether this file system keeps the rights a program gives a folder (Wine
+// keeps them only where the file system has extended attributes).
+bool KeepsFolderRights()
+{
+    CTempFolder probe("RightsProbe");
+    const std::wstring folder = text::Utf8ToWide(probe.Path());
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1, &sd, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+    const DWORD set = ::SetNamedSecurityInfoW(
+        const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
+        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl,
+        nullptr);
+    ::LocalFree(sd);
+    return set == ERROR_SUCCESS && OthersMayChange(folder).empty();
+}
+
 // The life of one installation: the first version with values, the next one
 // over it with values the command line cannot carry (refused, nothing
 // changed), without values (the settings kept) and with new ones (written); a
@@ -514,7 +556,10 @@ std::string OthersMayChange(const std::wstring& folder)
 struct Refusal
 {
     const wchar_t* parameter; // as it is put on the command line
-    const char* logText;
+    const char* logText;      // in the log, where the installer writes it there
+    // MSI: given to MsiInstallProduct as msiexec would give it. Wine's msiexec
+    // drops the doubled quote that Windows' passes on as one quote.
+    bool api;
 };
 
 struct LifeCase
@@ -553,20 +598,36 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
     const std::string configured = installation.Settings();
     ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
     const ULONGLONG written = installation.SettingsWritten();
-    EXPECT_EQ(OthersMayChange(installation.Folder()), "");
+    // Wine's msi does not apply MsiLockPermissionsEx.
+    if (KeepsFolderRights() && (c.kind == Kind::Nsis || !IsWine()))
+        EXPECT_EQ(OthersMayChange(installation.Folder()), "");
+    else
+        std::cout << "The installation folder's rights are not checked: this system does not "
+                     "keep or apply them.\n";
 
     for (const Refusal& refusal : c.refusals)
     {
-        std::wstring command = SilentCommand(c.kind, {}, installation.Folder(), installation.Log(),
-                                             true);
-        // Before the installation folder, which NSIS wants last.
-        command.insert(command.rfind(c.kind == Kind::Nsis ? L" /D=" : L" INSTALLFOLDER="),
-                       L" " + std::wstring(refusal.parameter));
-        run = RunInstaller(command);
-        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : InstallFailedCode())
+        if (refusal.api)
+            run.exitCode = installation.InstallThroughApi(InstallerPath(c.kind, true),
+                                                          refusal.parameter);
+        else
+        {
+            std::wstring command = SilentCommand(c.kind, {}, installation.Folder(),
+                                                 installation.Log(), true);
+            // Before the installation folder, which NSIS wants last.
+            command.insert(command.rfind(c.kind == Kind::Nsis ? L" /D=" : L" INSTALLFOLDER="),
+                           L" " + std::wstring(refusal.parameter));
+            run = RunInstaller(command);
+            EXPECT_EQ(run.window, L"") << text::WideToUtf8(refusal.parameter);
+        }
+        // An error action's code; apply's refusal would be InstallFailedCode()
+        // under Wine, and would come after the old version's removal.
+        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : ERROR_INSTALL_FAILURE)
             << text::WideToUtf8(refusal.parameter);
-        EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
-            << ReadLog(installation.Log());
+        // Wine's log leaves out an error action's message.
+        if (c.kind == Kind::Nsis || !IsWine())
+            EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
+                << ReadLog(installation.Log());
         EXPECT_EQ(installation.Settings(), configured) << text::WideToUtf8(refusal.parameter);
         EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "the installation did not stay";
     }
@@ -590,7 +651,7 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
 
     if (c.kind == Kind::Msi)
     {
-        run = installation.Repair(true);
+        run = installation.Repair(InstallerPath(Kind::Msi, true));
         EXPECT_EQ(run.exitCode, 0u);
         EXPECT_EQ(run.window, L"") << "a window during the repair";
         EXPECT_EQ(installation.Settings(), renewed) << "the repair changed the settings";
@@ -608,13 +669,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // NSIS's option parser ends a value at a quote when it begins with one.
         LifeCase{Kind::Nsis,
-                 {{L"/NICK=Al\"ice", "/NICK cannot hold a double quote"}},
+                 {{L"/NICK=Al\"ice", "/NICK cannot hold a double quote", false}},
                  L"R2\\\\",
                  "R2\\\\"},
         // msiexec: "" in a quoted value is one quote.
         LifeCase{Kind::Msi,
-                 {{L"NICK=\"Al\"\"ice\"", "NICK cannot hold a double quote"},
-                  {L"DOWNLOADFOLDER=D:\\dl\\\\", "DOWNLOADFOLDER cannot hold"}},
+                 {{L"NICK=\"Al\"\"ice\"", "NICK cannot hold a double quote", true},
+                  {L"DOWNLOADFOLDER=D:\\dl\\\\", "DOWNLOADFOLDER cannot hold", false}},
                  L"Bob",
                  "Bob"}),
     [](const auto& info) { return info.param.kind == Kind::Nsis ? "Nsis" : "Msi"; });
