@@ -72,7 +72,8 @@ std::string ClientModeOf(const std::string& folder)
 bool EndsWith(const std::string& text, const char* tail)
 {
     const std::string end(tail);
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Whether share's first Directory is the download folder the commit shares.

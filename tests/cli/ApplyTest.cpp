@@ -187,14 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
                    kWritten},
         ValuesCase{"TheCommandLineComesFirst", kSaved, L" --nick=Carol", 0, nullptr,
                    kWrittenCarol.c_str()},
-        ValuesCase{"CyrillicNickRefusedAsAnOption", Replaced(kSaved, "<Nick>Bob", "<Nick>Боб"),
-                   L"", 2, "ЛАТИНСКИМИ", nullptr},
+        ValuesCase{"CyrillicNickRefusedAsAnOption", Replaced(kSaved, "<Nick>Bob", "<Nick>Боб"), L"",
+                   2, "ЛАТИНСКИМИ", nullptr},
         ValuesCase{"BadAddressRefusedAsAnOption",
                    Replaced(kSaved, "<Server>10.1.2.3", "<Server>10.1.2.x"), L"", 2,
                    "Введите другой ip.", nullptr},
-        ValuesCase{"NoLanguageFileRefused",
-                   Replaced(kSaved, "\\english.xml", "\\..\\..\\evil.xml"), L"", 2,
-                   "LanguageFile names neither", nullptr},
+        ValuesCase{"NoLanguageFileRefused", Replaced(kSaved, "\\english.xml", "\\..\\..\\evil.xml"),
+                   L"", 2, "LanguageFile names neither", nullptr},
         ValuesCase{"DtdRefused",
                    Replaced(kSaved, "<Zorvan>", "<!DOCTYPE Zorvan [<!ENTITY e \"x\">]>\n<Zorvan>"),
                    L"", 2, "DTD", nullptr},
@@ -206,8 +205,8 @@ TEST(ApplyValuesPath, ARelativePathIsRefused)
     CTempFolder install("ValuesRelative");
     ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
     ASSERT_TRUE(install.Write("values.xml", kSaved));
-    const ConsoleRun run = RunConsole(TavikCliPath(), L"apply --values=values.xml",
-                                      text::Utf8ToWide(install.Path()));
+    const ConsoleRun run =
+        RunConsole(TavikCliPath(), L"apply --values=values.xml", text::Utf8ToWide(install.Path()));
     EXPECT_EQ(run.exitCode, 2u);
     EXPECT_NE(run.err.find("not a full path"), std::string::npos) << run.err;
     std::string after;

@@ -38,9 +38,8 @@ enum class Kind
 // next: the later version that scripts/installers --tests builds beside it.
 std::wstring InstallerPath(Kind kind, bool next = false)
 {
-    const std::wstring path =
-        std::wstring(next ? L"installers\\next\\" : L"installers\\") +
-        (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi");
+    const std::wstring path = std::wstring(next ? L"installers\\next\\" : L"installers\\") +
+                              (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi");
     return BuiltProgram(path.c_str());
 }
 
@@ -88,8 +87,7 @@ std::wstring SilentCommand(Kind kind, const Values& values, const std::wstring& 
     if (kind == Kind::Nsis)
         command = L"\"" + InstallerPath(kind, next) + L"\" /S /LOG=\"" + log + L"\"";
     else
-        command =
-            L"msiexec /i \"" + InstallerPath(kind, next) + L"\" /qn /l*v \"" + log + L"\"";
+        command = L"msiexec /i \"" + InstallerPath(kind, next) + L"\" /qn /l*v \"" + log + L"\"";
     for (const Parameter& p : kParameters)
         if (const wchar_t* value = values.*p.value)
             command +=
@@ -194,10 +192,10 @@ public:
     // whose msiexec has no /f, the same through the properties it sets.
     InstallerRun Repair(const std::wstring& package) const
     {
-        return RunInstaller(IsWine() ? L"msiexec /i \"" + package +
-                                           L"\" /qn REINSTALL=ALL REINSTALLMODE=amus" +
-                                           FolderProperty()
-                                     : L"msiexec /fa \"" + package + L"\" /qn");
+        return RunInstaller(IsWine()
+                                ? L"msiexec /i \"" + package +
+                                      L"\" /qn REINSTALL=ALL REINSTALLMODE=amus" + FolderProperty()
+                                : L"msiexec /fa \"" + package + L"\" /qn");
     }
 
     // Installs package with properties as msiexec hands them to Windows
@@ -311,7 +309,12 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
     else
     {
         EXPECT_EQ(run.exitCode, InstallFailedCode());
-        EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "not rolled back";
+        // Windows' rollback takes back every file the installation put
+        // there; Wine's keeps a permanent component's, as shipped.
+        if (IsWine() && installation.Has(L"Zorvan.xml"))
+            EXPECT_EQ(installation.Settings(), PayloadSettings()) << "written, not rolled back";
+        else
+            EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "not rolled back";
         EXPECT_FALSE(installation.Has(L"tavikcli.exe")) << "not rolled back";
         EXPECT_TRUE(InstalledProducts(InstallerPath(kind)).empty()) << "still registered";
     }
@@ -496,8 +499,8 @@ std::string OthersMayChange(const std::wstring& folder)
 {
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                nullptr, nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
         return "its rights cannot be read";
     std::string why;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
@@ -540,10 +543,10 @@ bool KeepsFolderRights()
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     ::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
-    const DWORD set = ::SetNamedSecurityInfoW(
-        const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
-        DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl,
-        nullptr);
+    const DWORD set =
+        ::SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, dacl, nullptr);
     ::LocalFree(sd);
     return set == ERROR_SUCCESS && OthersMayChange(folder).empty();
 }
@@ -608,12 +611,12 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
     for (const Refusal& refusal : c.refusals)
     {
         if (refusal.api)
-            run.exitCode = installation.InstallThroughApi(InstallerPath(c.kind, true),
-                                                          refusal.parameter);
+            run.exitCode =
+                installation.InstallThroughApi(InstallerPath(c.kind, true), refusal.parameter);
         else
         {
-            std::wstring command = SilentCommand(c.kind, {}, installation.Folder(),
-                                                 installation.Log(), true);
+            std::wstring command =
+                SilentCommand(c.kind, {}, installation.Folder(), installation.Log(), true);
             // Before the installation folder, which NSIS wants last.
             command.insert(command.rfind(c.kind == Kind::Nsis ? L" /D=" : L" INSTALLFOLDER="),
                            L" " + std::wstring(refusal.parameter));
@@ -644,8 +647,7 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
                                      installation.Folder(), installation.Log(), true));
     EXPECT_EQ(run.exitCode, 0u) << "new values: " << ReadLog(installation.Log());
     const std::string renewed = installation.Settings();
-    EXPECT_NE(renewed.find(std::string("<Nick>") + c.nextNickSaved + "</Nick>"),
-              std::string::npos)
+    EXPECT_NE(renewed.find(std::string("<Nick>") + c.nextNickSaved + "</Nick>"), std::string::npos)
         << renewed;
     const ULONGLONG rewritten = installation.SettingsWritten();
 
