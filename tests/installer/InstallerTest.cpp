@@ -452,11 +452,28 @@ TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
     EXPECT_EQ(installation.Settings(), PayloadSettings()) << "left with Escape: nothing written";
 }
 
-TEST(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
+// The full interface: tavik.exe's window before the installation, left with
+// Next after a nick is typed, or with Escape.
+struct FullInterfaceCase
 {
-    if (!Built(Kind::Msi))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
-    CInstallation installation(Kind::Msi, "MsiFullInterface");
+    const char* name;
+    const wchar_t* nick; // typed, then Next; null: Escape
+};
+
+class MsiFullInterface : public testing::TestWithParam<FullInterfaceCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built(Kind::Msi))
+            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    }
+};
+
+TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
+{
+    const FullInterfaceCase& c = GetParam();
+    CInstallation installation(Kind::Msi, c.name);
     const CStartedProgram msiexec(L"msiexec /i \"" + InstallerPath(Kind::Msi) + L"\" /l*v \"" +
                                   installation.Log() + L"\" NICK=Ignored INSTALLFOLDER=\"" +
                                   installation.Folder() + L"\\\"");
@@ -470,27 +487,44 @@ TEST(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
     EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "installed before the window";
     EXPECT_FALSE(installation.Has(L"tavik.exe")) << "installed before the window";
 
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(tavik, &pid);
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-    ASSERT_TRUE(process);
-    ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Alice"));
-    ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
-    EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
-    ::CloseHandle(process);
+    if (c.nick)
+    {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(tavik, &pid);
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        ASSERT_TRUE(process);
+        ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.nick));
+        ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
+        EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
+        ::CloseHandle(process);
+    }
+    else
+        ASSERT_TRUE(CloseTavikWindow(tavik));
 
     EXPECT_EQ(msiexec.WaitForExit(180000), std::optional<unsigned long>(0))
         << ReadLog(installation.Log());
     const std::string settings = installation.Settings();
-    EXPECT_NE(settings.find("<Nick>Alice</Nick>"), std::string::npos) << settings;
-    // The installation's language file, not the staging copy's.
-    EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
-              std::string::npos)
-        << settings;
+    if (c.nick)
+    {
+        EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(c.nick) + "</Nick>"), std::string::npos)
+            << settings;
+        // The installation's language file, not the staging copy's.
+        EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
+                  std::string::npos)
+            << settings;
+    }
+    else
+        EXPECT_EQ(settings, PayloadSettings()) << "applied what nobody saved";
     EXPECT_EQ(::GetFileAttributesW(staging.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the staging folder stayed";
 }
+
+const FullInterfaceCase kFullInterfaceCases[] = {{"MsiWindowNext", L"Alice"},
+                                                 {"MsiWindowEscape", nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiFullInterface, testing::ValuesIn(kFullInterfaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Why someone other than SYSTEM and the administrators may change folder, or
 // "" when nobody else may: the rights it must have before a program runs from
