@@ -42,6 +42,8 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
             options.sharing = DownloadSharing::On;
         else if (argument == "--no-share")
             options.sharing = DownloadSharing::Off;
+        else if (auto values = ValueOf(argument, "--values"))
+            options.valuesFile = *values;
         else if (argument == "--dry-run")
             options.dryRun = true;
         else if (argument.rfind("-", 0) == 0)

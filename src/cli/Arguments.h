@@ -19,6 +19,7 @@ struct ApplyOptions
     std::optional<DownloadSharing> sharing;
     std::optional<ClientLanguage> language;
     bool dryRun = false;
+    std::string valuesFile; // "": none; else what ValuesFile.h takes values from
 };
 
 // arguments: what follows "apply", UTF-8. False with error set on a word it

@@ -2,6 +2,7 @@
 #include "cli/Apply.h"
 #include "cli/Check.h"
 #include "cli/Console.h"
+#include "cli/ValuesFile.h"
 #include "platform/SystemLibraries.h"
 #include "text/Utf8.h"
 
@@ -19,7 +20,8 @@ namespace
 const char kUsage[] =
     "usage: tavikcli check [FOLDER]\n"
     "       tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
-    "                      [--share|--no-share] [--language=ru|en] [--dry-run]\n"
+    "                      [--share|--no-share] [--language=ru|en] [--values=FILE]\n"
+    "                      [--dry-run]\n"
     "       tavikcli --version\n"
     "\n"
     "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"
@@ -27,7 +29,9 @@ const char kUsage[] =
     "there is one, gives the defaults, the description and the client mode. A value\n"
     "left out is what the window would show at start; --ip=auto (the default) is the\n"
     "address the window would select. --dry-run prints the elements that would\n"
-    "change, old value -> new, and writes nothing.\n"
+    "change, old value -> new, and writes nothing. --values takes the values left\n"
+    "out from FILE, a Zorvan.xml that tavik.exe saved in a copy of the package\n"
+    "(an installer's interface), each checked as its option is.\n"
     "\n"
     "check reads FOLDER\\tavik.xml and FOLDER\\Zorvan.xml exactly as tavik.exe reads\n"
     "them and prints what a package builder should know, one finding a line:\n"
@@ -87,7 +91,11 @@ int wmain(int argc, wchar_t** argv)
         return cli::ApplyRefused;
     }
     ::CoInitialize(nullptr);
-    const int code = cli::RunApply(options);
+    int code = cli::ApplyRefused;
+    if (options.valuesFile.empty() || cli::TakeValuesFile(options, error))
+        code = cli::RunApply(options);
+    else
+        cli::PrintError("tavikcli apply: " + error + "\n");
     ::CoUninitialize();
     return code;
 }

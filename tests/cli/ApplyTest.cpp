@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <ostream>
+#include <string>
+
 namespace
 {
 
@@ -151,6 +154,97 @@ INSTANTIATE_TEST_SUITE_P(
             L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
             2, "is not a folder Windows can have", nullptr}),
     [](const auto& info) { return info.param.name; });
+
+// apply --values: what tavik.exe saved into a staged copy of the package,
+// taken from a place less trusted than the command line.
+struct ValuesCase
+{
+    const char* name;
+    std::string values;       // the values file; "" for a file of 2 MB
+    const wchar_t* arguments; // after the folder and --values
+    unsigned long exitCode;
+    const char* message;  // in standard error, or null for none
+    const char* expected; // Zorvan.xml afterwards; null: as it was; "@" is the folder
+};
+
+void PrintTo(const ValuesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ApplyValues : public testing::TestWithParam<ValuesCase>
+{
+protected:
+    ApplyValues() : m_install("ValuesInstall"), m_staging("ValuesStaging") {}
+    CTempFolder m_install;
+    CTempFolder m_staging;
+};
+
+TEST_P(ApplyValues, TakesTheWindowsValuesCheckedAsOptions)
+{
+    const ValuesCase& c = GetParam();
+    ASSERT_TRUE(m_install.Write("Zorvan.xml", kSettings));
+    ASSERT_TRUE(m_staging.Write("Zorvan.xml", c.values.empty()
+                                                  ? std::string(2 * 1024 * 1024, ' ') + "<Zorvan/>"
+                                                  : c.values));
+    const std::wstring arguments =
+        L"apply \"" + text::Utf8ToWide(m_install.Path()) + L"\" --values=\"" +
+        text::Utf8ToWide(m_staging.PathOf("Zorvan.xml")) + L"\"" + c.arguments;
+    const ConsoleRun run = RunConsole(TavikCliPath(), arguments, L"C:\\");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.message)
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    else
+        EXPECT_EQ(run.err, "");
+    std::string after;
+    ASSERT_TRUE(m_install.Read("Zorvan.xml", after));
+    EXPECT_EQ(after, c.expected ? WithFolder(c.expected, m_install.Path()) : kSettings);
+}
+
+// As the window saves it in a staging folder: its own folder in LanguageFile.
+const std::string kSaved = WithFolder(kWritten, "C:\\Users\\ann\\Temp\\Zorvan setup 1");
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+const std::string kWrittenCarol = Replaced(kWritten, "<Nick>Bob", "<Nick>Carol");
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ApplyValues,
+    testing::Values(
+        ValuesCase{"WritesWhatTheWindowSavedIntoTheInstallation", kSaved, L"", 0, nullptr,
+                   kWritten},
+        ValuesCase{"TheCommandLineComesFirst", kSaved, L" --nick=Carol", 0, nullptr,
+                   kWrittenCarol.c_str()},
+        ValuesCase{"CyrillicNickRefusedAsAnOption", Replaced(kSaved, "<Nick>Bob", "<Nick>Боб"), L"",
+                   2, "ЛАТИНСКИМИ", nullptr},
+        ValuesCase{"BadAddressRefusedAsAnOption",
+                   Replaced(kSaved, "<Server>10.1.2.3", "<Server>10.1.2.x"), L"", 2,
+                   "Введите другой ip.", nullptr},
+        ValuesCase{"NoLanguageFileRefused", Replaced(kSaved, "\\english.xml", "\\..\\..\\evil.xml"),
+                   L"", 2, "LanguageFile names neither", nullptr},
+        ValuesCase{"DtdRefused",
+                   Replaced(kSaved, "<Zorvan>", "<!DOCTYPE Zorvan [<!ENTITY e \"x\">]>\n<Zorvan>"),
+                   L"", 2, "DTD", nullptr},
+        ValuesCase{"LargeFileRefusedUnread", "", L"", 2, "larger than 1048576 bytes", nullptr}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ApplyValuesPath, ARelativePathIsRefused)
+{
+    CTempFolder install("ValuesRelative");
+    ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
+    ASSERT_TRUE(install.Write("values.xml", kSaved));
+    const ConsoleRun run =
+        RunConsole(TavikCliPath(), L"apply --values=values.xml", text::Utf8ToWide(install.Path()));
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find("not a full path"), std::string::npos) << run.err;
+    std::string after;
+    ASSERT_TRUE(install.Read("Zorvan.xml", after));
+    EXPECT_EQ(after, kSettings);
+}
 
 class ApplyTo : public testing::Test
 {

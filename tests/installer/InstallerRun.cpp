@@ -194,9 +194,15 @@ std::vector<std::wstring> InstalledProducts(const std::wstring& package)
 
 struct TavikWindowSearch
 {
-    std::wstring image;
+    std::wstring image; // "": any program named tavik.exe, whose path is put here
     HWND found;
 };
+
+bool IsTavikImage(const std::wstring& image)
+{
+    const std::wstring name = L"\\tavik.exe";
+    return image.size() > name.size() && SamePath(image.substr(image.size() - name.size()), name);
+}
 
 // The setup window, not a message box (its nick field is 1024), of the
 // program search names.
@@ -209,8 +215,10 @@ BOOL CALLBACK FindTavikWindow(HWND hWnd, LPARAM lp)
         return TRUE;
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hWnd, &pid);
-    if (!SamePath(ImageOf(pid), s->image))
+    const std::wstring image = ImageOf(pid);
+    if (s->image.empty() ? !IsTavikImage(image) : !SamePath(image, s->image))
         return TRUE;
+    s->image = image;
     s->found = hWnd;
     return FALSE;
 }
@@ -224,6 +232,23 @@ HWND WaitForTavikWindow(const std::wstring& folder, DWORD timeoutMs)
         ::EnumWindows(&FindTavikWindow, reinterpret_cast<LPARAM>(&search));
         if (search.found)
             return search.found;
+        ::Sleep(50);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND WaitForAnyTavikWindow(DWORD timeoutMs, std::wstring& image)
+{
+    TavikWindowSearch search{std::wstring(), nullptr};
+    const DWORD start = ::GetTickCount();
+    do
+    {
+        ::EnumWindows(&FindTavikWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+        {
+            image = search.image;
+            return search.found;
+        }
         ::Sleep(50);
     } while (::GetTickCount() - start < timeoutMs);
     return nullptr;

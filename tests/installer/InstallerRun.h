@@ -54,6 +54,9 @@ std::vector<std::wstring> InstalledProducts(const std::wstring& package);
 // any process; null when none shows within timeoutMs.
 HWND WaitForTavikWindow(const std::wstring& folder, DWORD timeoutMs);
 
+// The same for a tavik.exe in any folder; image receives its full path.
+HWND WaitForAnyTavikWindow(DWORD timeoutMs, std::wstring& image);
+
 // Leaves the window as Escape does, and waits for its program to end; false
 // when it does not.
 bool CloseTavikWindow(HWND window);

@@ -1,9 +1,12 @@
 // The example installers (scripts/installers) installed as administrators and
 // users install them: silently with values on the command line, where the
 // installed Zorvan.xml must hold exactly what tavikcli apply writes with the
-// same values, and interactively, where tavik.exe runs in the installation
-// folder. Each installs into a fresh folder whose path has a space and
-// Cyrillic letters, given with a trailing backslash.
+// same values; interactively, where the values entered in tavik.exe's window
+// reach the file; and through their whole life: upgrade, reinstallation,
+// repair and removal keep the user's settings, and values that the command
+// line cannot carry are refused before anything changes. Each installs into a
+// fresh folder whose path has a space and Cyrillic letters, given with a
+// trailing backslash.
 #include "../common/ConsoleRun.h"
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
@@ -14,8 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
+#include <msi.h>
+#include <sddl.h>
 
+#include <iostream>
+#include <ostream>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -26,10 +35,12 @@ enum class Kind
     Msi
 };
 
-std::wstring InstallerPath(Kind kind)
+// next: the later version that scripts/installers --tests builds beside it.
+std::wstring InstallerPath(Kind kind, bool next = false)
 {
-    return BuiltProgram(kind == Kind::Nsis ? L"installers\\zorvan-setup.exe"
-                                           : L"installers\\zorvan.msi");
+    const std::wstring path = std::wstring(next ? L"installers\\next\\" : L"installers\\") +
+                              (kind == Kind::Nsis ? L"zorvan-setup.exe" : L"zorvan.msi");
+    return BuiltProgram(path.c_str());
 }
 
 // The payload's Zorvan.xml, as it ships in the package.
@@ -67,15 +78,16 @@ const Parameter kParameters[] = {{L"/NICK=", L"NICK=", &Values::nick},
                                  {L"/SHARE=", L"SHARE=", &Values::share},
                                  {L"/LANGUAGE=", L"LANGUAGE=", &Values::language}};
 
-// folder: the installation folder, without a final backslash.
+// folder: the installation folder, without a final backslash; next: the
+// later version.
 std::wstring SilentCommand(Kind kind, const Values& values, const std::wstring& folder,
-                           const std::wstring& log)
+                           const std::wstring& log, bool next = false)
 {
     std::wstring command;
     if (kind == Kind::Nsis)
-        command = L"\"" + InstallerPath(kind) + L"\" /S /LOG=\"" + log + L"\"";
+        command = L"\"" + InstallerPath(kind, next) + L"\" /S /LOG=\"" + log + L"\"";
     else
-        command = L"msiexec /i \"" + InstallerPath(kind) + L"\" /qn /l*v \"" + log + L"\"";
+        command = L"msiexec /i \"" + InstallerPath(kind, next) + L"\" /qn /l*v \"" + log + L"\"";
     for (const Parameter& p : kParameters)
         if (const wchar_t* value = values.*p.value)
             command +=
@@ -140,6 +152,16 @@ public:
     const std::wstring& Folder() const { return m_folder; }
     std::wstring Log() const { return text::Utf8ToWide(m_temp.PathOf("setup.log")); }
     std::string Settings() const { return ReadBytes(m_folder + L"\\Zorvan.xml"); }
+    // When Zorvan.xml was last written; 0 when there is none.
+    ULONGLONG SettingsWritten() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!::GetFileAttributesExW((m_folder + L"\\Zorvan.xml").c_str(), GetFileExInfoStandard,
+                                    &data))
+            return 0;
+        return (ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) |
+               data.ftLastWriteTime.dwLowDateTime;
+    }
     bool Has(const wchar_t* name) const
     {
         return ::GetFileAttributesW((m_folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -159,12 +181,34 @@ public:
                 ::Sleep(50);
             return;
         }
-        if (InstalledProducts(InstallerPath(Kind::Msi)).empty())
-            return;
-        EXPECT_EQ(
-            RunInstaller(L"msiexec /x \"" + InstallerPath(Kind::Msi) + L"\" /qn" + FolderProperty())
-                .exitCode,
-            0u);
+        // The product installed last, of either version: msiexec /x takes
+        // its code as well as a package.
+        for (const std::wstring& product : InstalledProducts(InstallerPath(Kind::Msi)))
+            EXPECT_EQ(RunInstaller(L"msiexec /x " + product + L" /qn" + FolderProperty()).exitCode,
+                      0u);
+    }
+
+    // A repair of the installation from package: msiexec /fa, or under Wine,
+    // whose msiexec has no /f, the same through the properties it sets.
+    InstallerRun Repair(const std::wstring& package) const
+    {
+        return RunInstaller(IsWine()
+                                ? L"msiexec /i \"" + package +
+                                      L"\" /qn REINSTALL=ALL REINSTALLMODE=amus" + FolderProperty()
+                                : L"msiexec /fa \"" + package + L"\" /qn");
+    }
+
+    // Installs package with properties as msiexec hands them to Windows
+    // Installer, in this process and without a window; the installer's code.
+    unsigned long InstallThroughApi(const std::wstring& package,
+                                    const std::wstring& properties) const
+    {
+        ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+        ::MsiEnableLogW(INSTALLLOGMODE_VERBOSE, Log().c_str(), 0);
+        const UINT code =
+            ::MsiInstallProductW(package.c_str(), (properties + FolderProperty()).c_str());
+        ::MsiEnableLogW(0, nullptr, 0);
+        return code;
     }
 
 private:
@@ -265,13 +309,21 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
     else
     {
         EXPECT_EQ(run.exitCode, InstallFailedCode());
-        EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "not rolled back";
+        // Windows' rollback takes back every file the installation put
+        // there; Wine's keeps a permanent component's, as shipped.
+        if (IsWine() && installation.Has(L"Zorvan.xml"))
+            EXPECT_EQ(installation.Settings(), PayloadSettings()) << "written, not rolled back";
+        else
+            EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "not rolled back";
         EXPECT_FALSE(installation.Has(L"tavikcli.exe")) << "not rolled back";
         EXPECT_TRUE(InstalledProducts(InstallerPath(kind)).empty()) << "still registered";
     }
+    const bool installed = installation.Has(L"Zorvan.xml");
+    const std::string settings = installation.Settings();
     installation.Uninstall();
-    EXPECT_FALSE(installation.Has(L"Zorvan.xml"));
     EXPECT_FALSE(installation.Has(L"tavik.exe"));
+    if (installed)
+        EXPECT_EQ(installation.Settings(), settings) << "the user's settings did not stay";
 }
 
 const SilentCase kSilentCases[] = {
@@ -400,19 +452,268 @@ TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
     EXPECT_EQ(installation.Settings(), PayloadSettings()) << "left with Escape: nothing written";
 }
 
-TEST(MsiFullInterface, RunsTavikInTheFolderAfterInstalling)
+// The full interface: tavik.exe's window before the installation, left with
+// Next after a nick is typed, or with Escape.
+struct FullInterfaceCase
 {
-    if (!Built(Kind::Msi))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
-    CInstallation installation(Kind::Msi, "MsiFullInterface");
-    const InstallerRun run =
-        RunInstaller(L"msiexec /i \"" + InstallerPath(Kind::Msi) +
-                     L"\" NICK=Ignored INSTALLFOLDER=\"" + installation.Folder() + L"\\\"");
-    EXPECT_EQ(run.exitCode, 0u);
-    HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
+    const char* name;
+    const wchar_t* nick; // typed, then Next; null: Escape
+};
+
+class MsiFullInterface : public testing::TestWithParam<FullInterfaceCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built(Kind::Msi))
+            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    }
+};
+
+TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
+{
+    const FullInterfaceCase& c = GetParam();
+    CInstallation installation(Kind::Msi, c.name);
+    const CStartedProgram msiexec(L"msiexec /i \"" + InstallerPath(Kind::Msi) + L"\" /l*v \"" +
+                                  installation.Log() + L"\" NICK=Ignored INSTALLFOLDER=\"" +
+                                  installation.Folder() + L"\\\"");
+    std::wstring image;
+    HWND tavik = WaitForAnyTavikWindow(60000, image);
     ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
-    EXPECT_EQ(installation.Settings(), PayloadSettings()) << "apply ran as well";
-    EXPECT_TRUE(CloseTavikWindow(tavik));
+    // Before the installation, from a copy of the user's own: nothing of it
+    // can be in the installation folder yet.
+    const std::wstring staging = image.substr(0, image.rfind(L'\\'));
+    EXPECT_NE(staging, installation.Folder());
+    EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "installed before the window";
+    EXPECT_FALSE(installation.Has(L"tavik.exe")) << "installed before the window";
+
+    if (c.nick)
+    {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(tavik, &pid);
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        ASSERT_TRUE(process);
+        ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.nick));
+        ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
+        EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
+        ::CloseHandle(process);
+    }
+    else
+        ASSERT_TRUE(CloseTavikWindow(tavik));
+
+    EXPECT_EQ(msiexec.WaitForExit(180000), std::optional<unsigned long>(0))
+        << ReadLog(installation.Log());
+    const std::string settings = installation.Settings();
+    if (c.nick)
+    {
+        EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(c.nick) + "</Nick>"), std::string::npos)
+            << settings;
+        // The installation's language file, not the staging copy's.
+        EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
+                  std::string::npos)
+            << settings;
+    }
+    else
+        EXPECT_EQ(settings, PayloadSettings()) << "applied what nobody saved";
+    EXPECT_EQ(::GetFileAttributesW(staging.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the staging folder stayed";
 }
+
+const FullInterfaceCase kFullInterfaceCases[] = {{"MsiWindowNext", L"Alice"},
+                                                 {"MsiWindowEscape", nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiFullInterface, testing::ValuesIn(kFullInterfaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Why someone other than SYSTEM and the administrators may change folder, or
+// "" when nobody else may: the rights it must have before a program runs from
+// it with the installer's.
+std::string OthersMayChange(const std::wstring& folder)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+        return "its rights cannot be read";
+    std::string why;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ::GetSecurityDescriptorControl(sd, &control, &revision);
+    if (!(control & SE_DACL_PROTECTED))
+        why = "it inherits the rights of the folder above";
+    else if (!dacl)
+        why = "it has no access control list: everybody may change it";
+    const DWORD change = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_EA | FILE_DELETE_CHILD |
+                         FILE_WRITE_ATTRIBUTES | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
+                         GENERIC_ALL;
+    for (DWORD i = 0; why.empty() && dacl && i < dacl->AceCount; ++i)
+    {
+        ACE_HEADER* ace = nullptr;
+        if (!::GetAce(dacl, i, reinterpret_cast<void**>(&ace)) ||
+            ace->AceType != ACCESS_ALLOWED_ACE_TYPE)
+            continue;
+        auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
+        PSID sid = &allowed->SidStart;
+        if (!(allowed->Mask & change) || ::IsWellKnownSid(sid, WinLocalSystemSid) ||
+            ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+            continue;
+        why = "a rule lets others change it";
+    }
+    ::LocalFree(sd);
+    return why;
+}
+
+// Whether this file system keeps the rights a program gives a folder (Wine
+// keeps them only where the file system has extended attributes).
+bool KeepsFolderRights()
+{
+    CTempFolder probe("RightsProbe");
+    const std::wstring folder = text::Utf8ToWide(probe.Path());
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", SDDL_REVISION_1, &sd, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+    const DWORD set =
+        ::SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, dacl, nullptr);
+    ::LocalFree(sd);
+    return set == ERROR_SUCCESS && OthersMayChange(folder).empty();
+}
+
+// The life of one installation: the first version with values, the next one
+// over it with values the command line cannot carry (refused, nothing
+// changed), without values (the settings kept) and with new ones (written); a
+// repair (MSI) that keeps the file and starts nothing; a removal that leaves
+// the user's settings.
+struct Refusal
+{
+    const wchar_t* parameter; // as it is put on the command line
+    const char* logText;      // in the log, where the installer writes it there
+    // MSI: given to MsiInstallProduct as msiexec would give it. Wine's msiexec
+    // drops the doubled quote that Windows' passes on as one quote.
+    bool api;
+};
+
+struct LifeCase
+{
+    Kind kind;
+    std::vector<Refusal> refusals;
+    const wchar_t* nextNick;   // the new values' nick
+    const char* nextNickSaved; // as Zorvan.xml holds it
+};
+
+void PrintTo(const LifeCase& c, std::ostream* os)
+{
+    PrintTo(c.kind, os);
+}
+
+class LifeCycle : public testing::TestWithParam<LifeCase>
+{
+protected:
+    void SetUp() override
+    {
+        const Kind kind = GetParam().kind;
+        if (!Built(kind) ||
+            ::GetFileAttributesW(InstallerPath(kind, true).c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+    }
+};
+
+TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
+{
+    const LifeCase& c = GetParam();
+    CInstallation installation(c.kind, c.kind == Kind::Nsis ? "NsisLife" : "MsiLife");
+    const Values first{L"Alice", L"10.1.2.3", L"D:\\Downloads\\", L"1", L"en"};
+    InstallerRun run =
+        RunInstaller(SilentCommand(c.kind, first, installation.Folder(), installation.Log()));
+    ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
+    ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
+    const ULONGLONG written = installation.SettingsWritten();
+    // Wine's msi does not apply MsiLockPermissionsEx.
+    if (KeepsFolderRights() && (c.kind == Kind::Nsis || !IsWine()))
+        EXPECT_EQ(OthersMayChange(installation.Folder()), "");
+    else
+        std::cout << "The installation folder's rights are not checked: this system does not "
+                     "keep or apply them.\n";
+
+    for (const Refusal& refusal : c.refusals)
+    {
+        if (refusal.api)
+            run.exitCode =
+                installation.InstallThroughApi(InstallerPath(c.kind, true), refusal.parameter);
+        else
+        {
+            std::wstring command =
+                SilentCommand(c.kind, {}, installation.Folder(), installation.Log(), true);
+            // Before the installation folder, which NSIS wants last.
+            command.insert(command.rfind(c.kind == Kind::Nsis ? L" /D=" : L" INSTALLFOLDER="),
+                           L" " + std::wstring(refusal.parameter));
+            run = RunInstaller(command);
+            EXPECT_EQ(run.window, L"") << text::WideToUtf8(refusal.parameter);
+        }
+        // An error action's code; apply's refusal would be InstallFailedCode()
+        // under Wine, and would come after the old version's removal.
+        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : ERROR_INSTALL_FAILURE)
+            << text::WideToUtf8(refusal.parameter);
+        // Wine's log leaves out an error action's message.
+        if (c.kind == Kind::Nsis || !IsWine())
+            EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
+                << ReadLog(installation.Log());
+        EXPECT_EQ(installation.Settings(), configured) << text::WideToUtf8(refusal.parameter);
+        EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "the installation did not stay";
+    }
+
+    run = RunInstaller(SilentCommand(c.kind, {}, installation.Folder(), installation.Log(), true));
+    EXPECT_EQ(run.exitCode, 0u) << "upgrade without values: " << ReadLog(installation.Log());
+    EXPECT_EQ(run.window, L"");
+    EXPECT_EQ(installation.Settings(), configured) << "the upgrade lost the settings";
+    EXPECT_EQ(installation.SettingsWritten(), written) << "apply ran without values";
+    if (c.kind == Kind::Msi)
+        EXPECT_EQ(InstalledProducts(InstallerPath(Kind::Msi)).size(), 1u) << "both versions";
+
+    run = RunInstaller(SilentCommand(c.kind, {c.nextNick, nullptr, nullptr, L"0", nullptr},
+                                     installation.Folder(), installation.Log(), true));
+    EXPECT_EQ(run.exitCode, 0u) << "new values: " << ReadLog(installation.Log());
+    const std::string renewed = installation.Settings();
+    EXPECT_NE(renewed.find(std::string("<Nick>") + c.nextNickSaved + "</Nick>"), std::string::npos)
+        << renewed;
+    const ULONGLONG rewritten = installation.SettingsWritten();
+
+    if (c.kind == Kind::Msi)
+    {
+        run = installation.Repair(InstallerPath(Kind::Msi, true));
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.window, L"") << "a window during the repair";
+        EXPECT_EQ(installation.Settings(), renewed) << "the repair changed the settings";
+        EXPECT_EQ(installation.SettingsWritten(), rewritten) << "the repair ran apply";
+    }
+
+    installation.Uninstall();
+    EXPECT_FALSE(installation.Has(L"tavikcli.exe"));
+    EXPECT_FALSE(installation.Has(L"tavik.exe"));
+    EXPECT_EQ(installation.Settings(), renewed) << "the user's settings did not stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installers, LifeCycle,
+    testing::Values(
+        // NSIS's option parser ends a value at a quote when it begins with one.
+        LifeCase{Kind::Nsis,
+                 {{L"/NICK=Al\"ice", "/NICK cannot hold a double quote", false}},
+                 L"R2\\\\",
+                 "R2\\\\"},
+        // msiexec: "" in a quoted value is one quote.
+        LifeCase{Kind::Msi,
+                 {{L"NICK=\"Al\"\"ice\"", "NICK cannot hold a double quote", true},
+                  {L"DOWNLOADFOLDER=D:\\dl\\\\", "DOWNLOADFOLDER cannot hold", false}},
+                 L"Bob",
+                 "Bob"}),
+    [](const auto& info) { return info.param.kind == Kind::Nsis ? "Nsis" : "Msi"; });
 
 } // namespace

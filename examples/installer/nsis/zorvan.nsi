@@ -8,19 +8,27 @@
 ;
 ; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
 ; there and waits for its window to close. Silent (/S) it runs tavikcli apply
-; with the values of its command line instead:
+; with the values of its command line instead, when there are values or the
+; folder had no Zorvan.xml yet (a first installation): a reinstallation or an
+; upgrade without values keeps the settings. A Zorvan.xml already there is never
+; overwritten, and the uninstaller leaves it: it is the user's.
 ;
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
 ;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
 ;
 ; A value left out, or empty, is what apply takes by default. Quote a value with
 ; spaces as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
+; A value with a double quote is refused before anything is installed (exit
+; code 2); backslashes before the closing quote are doubled on the way to apply.
+; The installation folder gets rights of its own before any file goes in:
+; SYSTEM and administrators may change it, users only read and run it, nothing
+; inherited; a drive's root is refused.
 ; Exit codes: 0 installed and set up; 1, 2, 3 as tavikcli apply (Zorvan.xml
 ; cannot be loaded; a value refused, /SHARE or /LANGUAGE included; Zorvan.xml
-; could not be written), the files installed and Zorvan.xml left as shipped;
+; could not be written), the files installed and Zorvan.xml left as it was;
 ; 4 the files could not be installed, tavikcli.exe could not be started, or the
-; folder of /D= cannot be used. Silent, every step and apply's own words go into
-; the log (UTF-16), by default %TEMP%\zorvan-setup.log.
+; folder of /D= cannot be used or secured. Silent, every step and apply's own
+; words go into the log (UTF-16), by default %TEMP%\zorvan-setup.log.
 
 !ifndef PAYLOAD
   !error "define PAYLOAD, the folder of the files to install"
@@ -69,6 +77,7 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 Var LogFile ; an open handle while the silent setup runs, else empty
+Var SettingsKept ; 1 when the folder had a Zorvan.xml before this setup
 
 ; Writes one line into the log (silent only) and the details list.
 !macro Say TEXT
@@ -144,7 +153,8 @@ FunctionEnd
 !define AddArgument "!insertmacro AddArgument"
 
 ; Runs tavikcli apply in $INSTDIR with the command line's values; sets the
-; setup's exit code to apply's when it fails.
+; setup's exit code to apply's when it fails. Without values, a Zorvan.xml
+; that was there before stays as it is.
 Function ApplySettings
   ${GetParameters} $R9
   ${Option} NICK $R1
@@ -152,6 +162,11 @@ Function ApplySettings
   ${Option} FOLDER $R3
   ${Option} SHARE $R4
   ${Option} LANGUAGE $R5
+  ${If} $SettingsKept == 1
+  ${AndIf} "$R1$R2$R3$R4$R5" == ""
+    ${Say} "No values given: Zorvan.xml kept as it was."
+    Return
+  ${EndIf}
 
   Push "$INSTDIR"
   Call QuoteArgument
@@ -205,6 +220,73 @@ Function ApplySettings
   ${EndIf}
 FunctionEnd
 
+; A double quote in a value: refused before anything is installed, naming
+; the option, so that no value reaches apply other than as given.
+Function RefuseQuotes
+  ${GetParameters} $R9
+  ${Option} NICK $R1
+  ${Option} IP $R2
+  ${Option} FOLDER $R3
+  ${Option} SHARE $R4
+  ${Option} LANGUAGE $R5
+  StrCpy $0 1
+  ${ForEach} $1 1 5 + 1
+    ${Select} $1
+      ${Case} 1
+        StrCpy $2 $R1
+        StrCpy $3 NICK
+      ${Case} 2
+        StrCpy $2 $R2
+        StrCpy $3 IP
+      ${Case} 3
+        StrCpy $2 $R3
+        StrCpy $3 FOLDER
+      ${Case} 4
+        StrCpy $2 $R4
+        StrCpy $3 SHARE
+      ${Case} 5
+        StrCpy $2 $R5
+        StrCpy $3 LANGUAGE
+    ${EndSelect}
+    StrLen $4 $2
+    ${For} $5 0 $4
+      StrCpy $6 $2 1 $5
+      ${If} $6 == '"'
+        ${Say} "Setting up Zorvan failed: /$3 cannot hold a double quote."
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+    ${Next}
+  ${Next}
+FunctionEnd
+
+; Gives the installation folder the rights of Program Files before a program
+; runs from it with the setup's rights: SYSTEM and administrators full
+; control, users read and run, nothing inherited from a folder above that
+; others may write. A drive's root is refused: its rights are not ours.
+Function SecureInstallFolder
+  StrCpy $0 $INSTDIR 1 2
+  StrCpy $1 $INSTDIR "" 3
+  ${If} $0 == "\"
+  ${AndIf} $1 == ""
+    ${Say} "The installation folder cannot be a drive's root: $INSTDIR"
+    Abort
+  ${EndIf}
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", i 1, *p .r2, p 0) i .r0'
+  ${If} $0 == 0
+    ${Say} "The rights of the installation folder could not be made."
+    Abort
+  ${EndIf}
+  System::Call 'advapi32::GetSecurityDescriptorDacl(p r2, *i .r3, *p .r4, *i .r5) i .r0'
+  ; SE_FILE_OBJECT; DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION
+  System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000004, p 0, p 0, p r4, p 0) i .r0'
+  System::Call 'kernel32::LocalFree(p r2)'
+  ${If} $0 != 0
+    ${Say} "The rights of the installation folder could not be set (error $0): $INSTDIR"
+    Abort
+  ${EndIf}
+FunctionEnd
+
 ; NSIS drops a /D= folder it cannot use and installs into the default one
 ; without a word: a silent setup stops instead. NSIS has taken /D= off the
 ; command line it gives the script, so the process's own is read.
@@ -252,14 +334,23 @@ Function .onInit
     FileWriteUTF16LE /BOM $LogFile ""
   ${EndIf}
   ${Say} "Zorvan setup ${VERSION}: $R9"
+  Call RefuseQuotes
   Call CheckInstallFolder
 FunctionEnd
 
 Section "Zorvan"
   ${Say} "Installing into $INSTDIR"
   SetOutPath "$INSTDIR"
+  Call SecureInstallFolder
   File "${PAYLOAD}\Zorvan.exe"
-  File "${PAYLOAD}\Zorvan.xml"
+  ; The user's settings stay; the package's go only into a folder without any.
+  ${If} ${FileExists} "$INSTDIR\Zorvan.xml"
+    StrCpy $SettingsKept 1
+    ${Say} "Keeping $INSTDIR\Zorvan.xml"
+  ${Else}
+    StrCpy $SettingsKept 0
+    File "${PAYLOAD}\Zorvan.xml"
+  ${EndIf}
   File "${PAYLOAD}\tavik.xml"
   File "${PAYLOAD}\tavik.exe"
   File "${PAYLOAD}\tavikcli.exe"
@@ -296,9 +387,10 @@ Function .onInstSuccess
   ${EndIf}
 FunctionEnd
 
+; Zorvan.xml, the user's settings, stays (and with it the folder): a later
+; installation into the same folder takes it up again.
 Section "Uninstall"
   Delete "$INSTDIR\Zorvan.exe"
-  Delete "$INSTDIR\Zorvan.xml"
   Delete "$INSTDIR\tavik.xml"
   Delete "$INSTDIR\tavik.exe"
   Delete "$INSTDIR\tavikcli.exe"
