@@ -13,7 +13,8 @@ namespace
 
 void Put(const char* tag, const wchar_t* argument, std::string& out)
 {
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+    const int length =
+        ::WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(length > 0 ? length - 1 : 0, '\0');
     if (length > 1)
         ::WideCharToMultiByte(CP_UTF8, 0, argument, -1, utf8.data(), length, nullptr, nullptr);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace
@@ -53,11 +54,12 @@ TEST(ReadmeCommandLines, EachMarkerIsReadableAndShown)
     const std::vector<ShownLine> shown = CodeBlockLines(Readme());
     for (const DocumentedCommand& command : commands)
     {
-        EXPECT_EQ(command.kind, "argv")
-            << "README.md:" << command.line
-            << ": a marker is '<!-- argv', the command line, its arguments in \xC2\xAB\xC2\xBB, '-->'";
-        const bool found = std::any_of(shown.begin(), shown.end(), [&](const ShownLine& line)
-                                       { return line.text == command.commandLine; });
+        EXPECT_EQ(command.kind, "argv") << "README.md:" << command.line
+                                        << ": a marker is '<!-- argv', the command line, its "
+                                           "arguments in \xC2\xAB\xC2\xBB, '-->'";
+        const bool found =
+            std::any_of(shown.begin(), shown.end(),
+                        [&](const ShownLine& line) { return line.text == command.commandLine; });
         EXPECT_TRUE(found) << "README.md:" << command.line << ": no code block shows "
                            << command.commandLine;
     }

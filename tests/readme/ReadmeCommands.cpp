@@ -61,7 +61,8 @@ std::vector<DocumentedCommand> DocumentedCommands(const std::string& markdown)
         DocumentedCommand command;
         command.line = static_cast<int>(i) + 1;
         const std::string kind = lines[i].substr(5);
-        bool readable = !kind.empty() && kind.find(' ') == std::string::npos && i + 1 < lines.size();
+        bool readable =
+            !kind.empty() && kind.find(' ') == std::string::npos && i + 1 < lines.size();
         if (readable)
             command.commandLine = lines[++i];
         while (++i < lines.size() && lines[i] != "-->")
@@ -106,9 +107,9 @@ std::vector<ShownLine> UnmarkedCommandLines(const std::string& markdown)
         if (shown.fence == "sh" || shown.fence == "text" ||
             shown.text.find("tavikcli") == std::string::npos)
             continue;
-        const bool marked =
-            std::any_of(commands.begin(), commands.end(), [&](const DocumentedCommand& command)
-                        { return command.commandLine == shown.text; });
+        const bool marked = std::any_of(commands.begin(), commands.end(),
+                                        [&](const DocumentedCommand& command)
+                                        { return command.commandLine == shown.text; });
         if (!marked)
             unmarked.push_back(shown);
     }

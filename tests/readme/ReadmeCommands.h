@@ -25,7 +25,7 @@ struct DocumentedCommand
 
 struct ShownLine
 {
-    std::string text; // a Windows prompt ("> ") taken off
+    std::string text;  // a Windows prompt ("> ") taken off
     std::string fence; // the code block's info string: "bat", "sh", ""
     int line = 0;
 };
