@@ -5,6 +5,7 @@
 #include "setup/SetupConfig.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
+#include "xml/FileHandle.h"
 #include "xml/XmlNodeWrapper.h"
 
 #include <windows.h>
@@ -15,25 +16,6 @@ namespace cli
 {
 namespace
 {
-
-// An open file handle, closed with its owner.
-class CFileHandle
-{
-public:
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_handle);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 // A drive-absolute path: no share, device or relative path, which could make
 // a more trusted reader fetch what its caller names.
@@ -146,14 +128,15 @@ bool TakeValuesFile(ApplyOptions& options, std::string& error)
     }
     // Held open, sharing only reading, while it is loaded: nobody can change,
     // rename or delete it between the checks and the reading.
-    const CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.IsOpen())
+    const xml::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                              nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
     {
         error += SystemText(::GetLastError());
         return false;
     }
-    const std::string refusal = RefusalOf(file.Get());
+    const std::string refusal = RefusalOf(file.get());
     if (!refusal.empty())
     {
         error += refusal;

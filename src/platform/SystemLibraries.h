@@ -12,7 +12,11 @@ namespace platform
 // From here on every load that names no folder, the program's own and those
 // that system DLLs make later (the shell, the XML parser), searches the
 // system folder only. Call it first thing in a program, before anything that
-// may load a DLL. Works on every Windows from 7 on, updated or not.
+// may load a DLL. That holds where SetDefaultDllDirectories exists: Windows 8
+// on, and Windows 7 with the loader update (KB2533623). On a Windows 7 without
+// it only the working directory leaves the search; the program's own folder
+// stays first for what system DLLs load by name, and only the program's own
+// loads through LoadSystemLibrary are safe there.
 void RestrictDllSearchToSystemFolder();
 
 // Loads name (a file name without a folder, such as L"comctl32.dll") from the

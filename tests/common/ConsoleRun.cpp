@@ -21,6 +21,12 @@ HANDLE Capture(const std::wstring& path)
 ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
                       const std::wstring& workDir)
 {
+    return RunConsoleLine(exe, L"\"" + exe + L"\" " + commandLine, workDir);
+}
+
+ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
+                          const std::wstring& workDir)
+{
     ConsoleRun run;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
@@ -36,7 +42,6 @@ ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    std::wstring command = L"\"" + exe + L"\" " + commandLine;
     if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                          nullptr, workDir.c_str(), &si, &pi))
     {

@@ -14,6 +14,10 @@ struct ConsoleRun
 // commandLine: the arguments after the program's name, quoted as needed.
 ConsoleRun RunConsole(const std::wstring& exe, const std::wstring& commandLine,
                       const std::wstring& workDir);
+// command: the whole command line the program gets, its own name included,
+// exactly as given (the program's name in it need not be exe's).
+ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
+                          const std::wstring& workDir);
 
 // A program of this build, by its file name: the tests live one folder below.
 std::wstring BuiltProgram(const wchar_t* name);
