@@ -23,7 +23,7 @@ void InitCommonControlsFromSystemFolder()
 }
 } // namespace
 
-bool CtavikApp::InitInstance()
+int CtavikApp::Run()
 {
     // Before anything loads a DLL.
     platform::RestrictDllSearchToSystemFolder();
@@ -38,6 +38,5 @@ bool CtavikApp::InitInstance()
     m_pMainWnd = nullptr;
     // Next and Escape end the run as meant; the settings not loaded, a
     // start-up that failed or a window that could not be made do not.
-    m_nExitCode = ended == IDOK || ended == IDCANCEL ? 0 : 1;
-    return false;
+    return ended == IDOK || ended == IDCANCEL ? 0 : 1;
 }

@@ -6,5 +6,5 @@
 class CtavikApp : public win::CWinApp
 {
 public:
-    bool InitInstance() override;
+    int Run() override;
 };

@@ -1,11 +1,11 @@
 #include "cli/Apply.h"
 
 #include "cli/Console.h"
-#include "cli/InstallFolder.h"
 #include "cli/LoadFailureText.h"
 #include "folder/PathChecks.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
+#include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 
 #include <windows.h>
@@ -92,15 +92,15 @@ int RunApply(const ApplyOptions& options)
         return ApplyRefused;
     }
 
-    ClientSettingsValues values;
-    values.nick = options.nick.value_or(start.nick);
-    values.ip = autoAddress ? start.ip : *options.ip;
-    values.descriptionMode = start.description;
-    values.clientMode = start.clientMode;
-    values.downloadDir = options.downloadDir.value_or(start.downloadDir);
-    values.sharing = options.sharing.value_or(start.sharing);
-    values.language = options.language.value_or(start.language);
-    values.installDir = installation.folder;
+    // What the window would show, with what the command line says instead.
+    SetupChoices choices = start.choices;
+    choices.nick = options.nick.value_or(choices.nick);
+    if (!autoAddress)
+        choices.ip = *options.ip;
+    choices.downloadDir = options.downloadDir.value_or(choices.downloadDir);
+    choices.sharing = options.sharing.value_or(choices.sharing);
+    choices.language = options.language.value_or(choices.language);
+    const ClientSettingsValues values = CommitValues(installation, choices);
 
     const SetupInputStatus status = CheckSetupInput(values.nick, values.ip);
     if (status != InputOK)

@@ -1,6 +1,6 @@
 #include "cli/Check.h"
 
-#include "cli/InstallFolder.h"
+#include "setup/InstallFolder.h"
 #include "cli/Console.h"
 #include "cli/PackageCheck.h"
 

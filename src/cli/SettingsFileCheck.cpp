@@ -1,6 +1,8 @@
 #include "cli/SettingsFileCheck.h"
 
 #include "cli/NameSuggestion.h"
+#include "setup/CommitRules.h"
+#include "setup/SetupFile.h"
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
 #include "xml/WholeFile.h"
@@ -42,26 +44,28 @@ void CheckSettingsFile(const std::vector<xml::OutlineElement>& outline, const st
     CheckDeclaredEncoding(path, findings);
     const auto settings = std::find_if(outline.begin(), outline.end(),
                                        [](const xml::OutlineElement& e)
-                                       { return e.depth == 1 && e.name == "Settings"; });
+                                       { return e.depth == 1 && e.name == kSettingsElement; });
     if (settings == outline.end())
     {
         findings.Add(&outline[0], Severity::Error,
-                     "no 'Settings' under the root '" + outline[0].name +
-                         "': tavik would have nowhere to write the settings");
+                     std::string("no '") + kSettingsElement + "' under the root '" +
+                         outline[0].name + "': tavik would have nowhere to write the settings");
         return;
     }
     const int index = static_cast<int>(settings - outline.begin());
-    const bool vkx = clientMode == "VKX";
-    const char* address = vkx ? "ExternalIp" : "Server";
+    const bool vkx = clientMode == kClientModeExternalIp;
+    const char* address = AddressElement(clientMode);
     const bool found = std::any_of(outline.begin(), outline.end(),
                                    [&](const xml::OutlineElement& e)
                                    { return e.parent == index && e.name == address; });
     if (!found)
-        findings.Add(&*settings, Severity::Warning,
-                     std::string("no '") + address +
-                         "' in Settings: the address would not be "
-                         "written" +
-                         (vkx ? " (ClientMode VKX)" : ""));
+        findings.Add(
+            &*settings, Severity::Warning,
+            std::string("no '") + address +
+                "' in Settings: the address would not be "
+                "written" +
+                (vkx ? std::string(" (") + kClientModeElement + " " + kClientModeExternalIp + ")"
+                     : ""));
 }
 
 } // namespace cli

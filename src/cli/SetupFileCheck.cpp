@@ -3,7 +3,8 @@
 #include "cli/NameSuggestion.h"
 #include "cli/TextFit.h"
 #include "folder/PathChecks.h"
-#include "setup/SetupConfig.h"
+#include "setup/CommitRules.h"
+#include "setup/SetupFile.h"
 #include "setup/WindowTexts.h"
 
 #include <algorithm>
@@ -30,9 +31,9 @@ struct SectionName
     int Sections::*index;
 };
 const SectionName kSections[] = {
-    {"Interface", &Sections::interfaceSection},
-    {"PreSettings", &Sections::preSettings},
-    {"Settings", &Sections::settings},
+    {kInterfaceSection, &Sections::interfaceSection},
+    {kPreSettingsSection, &Sections::preSettings},
+    {kSettingsSection, &Sections::settings},
 };
 
 bool IsSectionName(const std::string& name)
@@ -44,7 +45,7 @@ bool IsSectionName(const std::string& name)
 std::vector<std::string> ElementsOf(const std::string& section)
 {
     std::vector<std::string> names;
-    for (const SetupConfigElement& element : SetupConfigElements())
+    for (const SetupFileElement& element : SetupFileElements())
     {
         if (section == element.section)
             names.push_back(element.element);
@@ -89,8 +90,8 @@ public:
         }
         CheckMissingTexts();
         CheckTextWidths();
-        CheckPreSettings();
-        return ExplainSettings();
+        CheckValues();
+        return ClientMode();
     }
 
 private:
@@ -159,8 +160,8 @@ private:
         {
             if (!Find(m_outline, m_sections.interfaceSection, text.element))
                 m_findings.Add(where, Severity::Warning,
-                               std::string("no '") + text.element + "' in Interface: " + text.what +
-                                   " will be empty");
+                               std::string("no '") + text.element + "' in " + kInterfaceSection +
+                                   ": " + text.what + " will be empty");
         }
     }
 
@@ -197,53 +198,43 @@ private:
         }
     }
 
-    void CheckPreSettings() const
+    // Where a section's index is kept, by the section's name.
+    int SectionIndex(const char* name) const
     {
-        for (const char* flag : {"DefShareDownloads", "DefUseLocal"})
+        for (const SectionName& section : kSections)
         {
-            const xml::OutlineElement* e = Find(m_outline, m_sections.preSettings, flag);
-            if (e && e->text != "0" && e->text != "1")
-                m_findings.Add(e, Severity::Note,
-                               std::string(flag) + " '" + e->text +
-                                   "' is taken as 1 (on): only 0 turns it off");
+            if (std::string(name) == section.name)
+                return m_sections.*(section.index);
         }
-        if (const xml::OutlineElement* e = Find(m_outline, m_sections.preSettings, "DefDownloads"))
+        return -1;
+    }
+
+    // Folders the picker would refuse, and what the commit makes of each
+    // value it interprets.
+    void CheckValues() const
+    {
+        for (const SetupFileElement& row : SetupFileElements())
         {
-            if (!IsFolderPathText(e->text))
+            const xml::OutlineElement* e = Find(m_outline, SectionIndex(row.section), row.element);
+            if (!e)
+                continue;
+            if (row.kind == SetupValueKind::Folder && !IsFolderPathText(e->text))
                 m_findings.Add(e, Severity::Warning,
-                               "DefDownloads '" + e->text +
+                               std::string(row.element) + " '" + e->text +
                                    "' is not a folder the folder picker would accept (a "
                                    "drive-absolute path of valid names, such as C:\\Downloads)");
+            if (!row.meaning)
+                continue;
+            std::string note = row.meaning(row, e->text);
+            if (!note.empty())
+                m_findings.Add(e, Severity::Note, std::move(note));
         }
     }
 
-    std::string ExplainSettings() const
+    std::string ClientMode() const
     {
-        if (const xml::OutlineElement* e = Find(m_outline, m_sections.settings, "Description"))
-        {
-            const std::string& mode = e->text;
-            m_findings.Add(e, Severity::Note,
-                           mode == "Segm" ? "Description 'Segm': the client's Description gets "
-                                            "the third number of the address"
-                           : mode == "IP"
-                               ? "Description 'IP': the client's Description gets the address"
-                               : "Description: the client's Description is the text '" + mode +
-                                     "'" +
-                                     (Lower(mode) == "segm" || Lower(mode) == "ip"
-                                          ? " (Segm and IP are told apart by case)"
-                                          : ""));
-        }
-        const xml::OutlineElement* e = Find(m_outline, m_sections.settings, "ClientMode");
-        if (!e)
-            return {};
-        m_findings.Add(e, Severity::Note,
-                       e->text == "VKX"
-                           ? "ClientMode 'VKX': the address goes into ExternalIp"
-                           : "ClientMode '" + e->text + "': the address goes into Server" +
-                                 (Lower(e->text) == "vkx"
-                                      ? " (only VKX, in capitals, means ExternalIp)"
-                                      : ""));
-        return e->text;
+        const xml::OutlineElement* e = Find(m_outline, m_sections.settings, kClientModeElement);
+        return e ? e->text : std::string();
     }
 
     const Outline& m_outline;

@@ -3,7 +3,6 @@
 #include "text/Utf8.h"
 #include "win/ErrorReport.h"
 #include "win/MessageBox.h"
-#include "win/WinApp.h"
 
 #include <wrl/client.h>
 
@@ -74,7 +73,7 @@ void CPathDialogSub::OnOK()
     CPathDialog& dialog = *m_pPathDialog;
     dialog.ReadPathBox();
     CMessageBoxPrompt prompt(dialog.m_hPickerWnd);
-    if (CPathDialog::EnsureFolderExists(dialog.GetSelectedPath(), prompt) != FolderOK)
+    if (EnsureFolderExists(dialog.GetSelectedPath(), prompt) != FolderOK)
     {
         ::SetFocus(dialog.PathBox());
         return; // the picker stays open for another try
@@ -87,10 +86,12 @@ void CPathDialogSub::OnEditChange()
 {
     CPathDialog& dialog = *m_pPathDialog;
     dialog.ReadPathBox();
-    dialog.EnableOK(dialog.m_szPath[0] != L'\0');
+    dialog.EnableOK(!dialog.m_strPath.empty());
 }
 
-CPathDialog::CPathDialog() : m_hOwnerWnd(win::GetSafeOwner())
+CPathDialog::CPathDialog(std::string initialFolder, HWND pathBoxLabel)
+    : m_strInitialPath(std::move(initialFolder)), m_hPathBoxLabel(pathBoxLabel),
+      m_hOwnerWnd(win::GetSafeOwner())
 {
     m_wndSub.m_pPathDialog = this;
     m_browseInfo.hwndOwner = m_hOwnerWnd;
@@ -98,7 +99,7 @@ CPathDialog::CPathDialog() : m_hOwnerWnd(win::GetSafeOwner())
     m_browseInfo.lpfn = &CPathDialog::BrowseCallbackProc;
 }
 
-INT_PTR CPathDialog::DoModal()
+PickResult CPathDialog::DoModal()
 {
     wchar_t displayName[MAX_PATH];
     m_browseInfo.pszDisplayName = displayName;
@@ -107,19 +108,14 @@ INT_PTR CPathDialog::DoModal()
 
     Microsoft::WRL::ComPtr<IMalloc> malloc;
     if (FAILED(::SHGetMalloc(&malloc)) || !malloc)
-        return -1;
+        return PickResult::Cancelled;
     m_bAccepted = false;
     // The list is not used: the path box holds what was accepted.
     std::unique_ptr<ITEMIDLIST, CShellFree> picked(::SHBrowseForFolderW(&m_browseInfo),
                                                    CShellFree{malloc.Get()});
     m_wndSub.UnsubclassWindow();
     m_hPickerWnd = nullptr;
-    return m_bAccepted ? 1 : -1;
-}
-
-std::string CPathDialog::GetSelectedPath() const
-{
-    return text::WideToUtf8(m_szPath);
+    return m_bAccepted ? PickResult::Accepted : PickResult::Cancelled;
 }
 
 int CALLBACK CPathDialog::BrowseCallbackProc(HWND hWnd, UINT msg, LPARAM lp, LPARAM data)
@@ -148,8 +144,6 @@ int CALLBACK CPathDialog::BrowseCallbackProc(HWND hWnd, UINT msg, LPARAM lp, LPA
 void CPathDialog::OnInitialized(HWND hWnd)
 {
     m_hPickerWnd = hWnd;
-    if (m_pszCaption)
-        win::SetWindowTextUtf8(hWnd, m_pszCaption);
     m_wndSub.SubclassWindow(hWnd);
 
     HWND status = ::GetDlgItem(hWnd, kStatusId);
@@ -174,8 +168,7 @@ void CPathDialog::OnInitialized(HWND hWnd)
     if (status)
         ::SetWindowPos(edit, status, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    const std::wstring initial =
-        text::Utf8ToWide(m_pszInitialPath ? m_pszInitialPath : win::CurrentDirectory());
+    const std::wstring initial = text::Utf8ToWide(m_strInitialPath);
     // The box shows the folder even when the tree cannot select it (a
     // folder made moments ago may be missing from the shell's listing).
     ::SetWindowTextW(edit, initial.c_str());
@@ -203,8 +196,7 @@ HWND CPathDialog::PathBox() const
 
 void CPathDialog::ReadPathBox()
 {
-    m_szPath[0] = L'\0';
-    ::GetWindowTextW(PathBox(), m_szPath, MAX_PATH);
+    m_strPath = win::GetWindowTextUtf8(PathBox());
 }
 
 void CPathDialog::EnableOK(bool enable) const

@@ -26,37 +26,29 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
+// What the picker's modal run ended with.
+enum class PickResult
+{
+    Accepted,  // a folder that exists now: GetSelectedPath() names it
+    Cancelled, // closed without one, or the shell gave no picker
+};
+
 class CPathDialog
 {
 public:
     // Owned by the window that is active now (the setup form while it is up).
-    CPathDialog();
+    // initialFolder: UTF-8, where the tree and the box start. pathBoxLabel: a
+    // window whose text says what the path is for, by which screen readers
+    // call the path box; null leaves the name the platform derives.
+    CPathDialog(std::string initialFolder, HWND pathBoxLabel);
     CPathDialog(const CPathDialog&) = delete;
     CPathDialog& operator=(const CPathDialog&) = delete;
 
-    // The picker's checks, which need no picker (folder/PathChecks.h).
-    static bool IsValidFolderName(const char* name) { return ::IsValidFolderName(name); }
-    static FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode)
-    {
-        return ::CheckOrCreatePath(path, mode);
-    }
-    static FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt)
-    {
-        return ::EnsureFolderExists(path, prompt);
-    }
-
-    // 1 when a path was accepted, -1 otherwise (cancelled, or no picker).
-    virtual INT_PTR DoModal();
+    PickResult DoModal();
     // The accepted path, UTF-8, as typed or picked, without a final backslash.
-    std::string GetSelectedPath() const;
+    const std::string& GetSelectedPath() const { return m_strPath; }
 
     static int CALLBACK BrowseCallbackProc(HWND hWnd, UINT msg, LPARAM lp, LPARAM data);
-
-    const char* m_pszCaption = nullptr;     // UTF-8; null keeps the picker's own
-    const char* m_pszInitialPath = nullptr; // UTF-8; null: the current directory
-    // A window whose text says what the path is for: screen readers call the
-    // path box by it. Null leaves the name the platform derives.
-    HWND m_hPathBoxLabel = nullptr;
 
 private:
     friend class CPathDialogSub;
@@ -67,7 +59,9 @@ private:
     void ReadPathBox();
     void EnableOK(bool enable) const;
 
-    wchar_t m_szPath[MAX_PATH] = {};
+    std::string m_strInitialPath;
+    HWND m_hPathBoxLabel;
+    std::string m_strPath; // the path box's text, as last read
     BROWSEINFOW m_browseInfo{};
     HWND m_hPickerWnd = nullptr;
     HWND m_hOwnerWnd = nullptr;

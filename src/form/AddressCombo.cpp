@@ -1,13 +1,11 @@
 #include "form/AddressCombo.h"
 
-std::string EnumerateLocalAddresses(const win::CComboBox& combo,
-                                    const std::vector<std::string>& addresses)
+#include "setup/StartValues.h"
+
+void ShowAddresses(const win::CComboBox& combo, const std::vector<std::string>& addresses)
 {
-    std::string last;
     for (const std::string& address : addresses)
-    {
-        last = address;
         combo.AddString(address);
-    }
-    return last;
+    if (const std::optional<size_t> start = StartAddressIndex(addresses))
+        combo.SetCurSel(static_cast<int>(*start));
 }

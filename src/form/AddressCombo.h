@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-// Appends each of the machine's addresses, as found, to combo and answers
-// the last one, or "".
-std::string EnumerateLocalAddresses(const win::CComboBox& combo,
-                                    const std::vector<std::string>& addresses);
+// Appends each of the machine's addresses, as found, to combo and selects the
+// one the setup starts with (StartAddressIndex), when there is one.
+void ShowAddresses(const win::CComboBox& combo, const std::vector<std::string>& addresses);

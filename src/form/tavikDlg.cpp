@@ -5,6 +5,7 @@
 #include "form/AddressCombo.h"
 #include "setup/ClientSettings.h"
 #include "setup/CommitMessages.h"
+#include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 #include "setup/SetupInput.h"
 #include "ui/AbDlg.h"
@@ -12,11 +13,12 @@
 #include "ui/HeaderBand.h"
 #include "win/Dpi.h"
 #include "win/MessageBox.h"
-#include "win/WinApp.h"
 
 #include "ProgramVersion.h"
 
 #include <windowsx.h>
+
+#include <stdexcept>
 
 namespace
 {
@@ -42,20 +44,18 @@ const InputLabel kInputLabels[] = {
     {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
 };
 
-const char* BuiltIn(const char* element)
-{
-    return FindWindowText(element)->builtIn;
-}
-
 } // namespace
 
 CtavikDlg::CtavikDlg()
-    : win::CDialog(IDD_TAVIK_DIALOG), m_strNick(kDefaultNick), m_bUseRussian(0),
-      m_strNickLabel(BuiltIn("NickFiled")), m_strIPHint(BuiltIn("IPHelp")),
-      m_strIPLabel(BuiltIn("IPFiled")), m_strNickHint(BuiltIn("NickHelp")),
-      m_strDownloadLabel(BuiltIn("DownloadPath")), m_strDownloadDir(kDefaultDownloadDir),
-      m_bShareDownloads(0), m_strCredit(kCredit)
+    : win::CDialog(IDD_TAVIK_DIALOG), m_strNick(kDefaultNick),
+      m_bUseRussian(ClientLanguage::English), m_strDownloadDir(kDefaultDownloadDir),
+      m_bShareDownloads(DownloadSharing::Off), m_strCredit(kCredit)
 {
+    for (const WindowText& text : WindowTexts())
+    {
+        if (text.place == TextPlace::Label)
+            LabelText(text.control) = text.builtIn;
+    }
     // A shared resource icon: the system frees it with the module.
     m_hIcon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
@@ -65,13 +65,8 @@ void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
     dx.Text(IDC_NICK, m_strNick);
     dx.Check(IDC_USE_RUSSIAN, m_bUseRussian);
     dx.Control(IDC_USE_RUSSIAN, m_chkUseRussian);
-    dx.Text(IDC_NICK_LABEL, m_strNickLabel);
-    dx.Text(IDC_IP_HINT, m_strIPHint);
     dx.Control(IDC_NEXT, m_btnNext);
-    dx.Text(IDC_IP_LABEL, m_strIPLabel);
-    dx.Text(IDC_NICK_HINT, m_strNickHint);
     dx.Control(IDC_DOWNLOAD_LABEL, m_lblDownload);
-    dx.Text(IDC_DOWNLOAD_LABEL, m_strDownloadLabel);
     dx.Control(IDC_BROWSE, m_btnBrowse);
     dx.Control(IDC_SHARE, m_chkShare);
     dx.Text(IDC_DOWNLOAD_DIR, m_strDownloadDir);
@@ -82,6 +77,12 @@ void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
     dx.Control(IDC_HEADER_FRAME, m_lblHeaderFrame);
     dx.ComboString(IDC_IP, m_strIP);
     dx.Control(IDC_IP, m_cmbIP);
+    // The labels a package words, as its text table lists them.
+    for (const WindowText& text : WindowTexts())
+    {
+        if (text.place == TextPlace::Label)
+            dx.Text(text.control, LabelText(text.control));
+    }
 }
 
 bool CtavikDlg::OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
@@ -126,39 +127,47 @@ BOOL CtavikDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     LabelInputs();
 
-    const Installation installation =
-        OpenInstallation(win::CurrentDirectory(), m_settingsDoc, m_setupDoc);
-    m_strSettingsPath = installation.settingsPath;
-    m_strInstallDir = installation.folder;
-    m_strIP = EnumerateLocalAddresses(m_cmbIP, installation.addresses);
-    const int count = m_cmbIP.GetCount();
-    if (count > 0)
-        m_cmbIP.SetCurSel(count - 1);
-    if (!installation.SettingsLoaded())
+    m_installation = OpenInstallation(InstallationFolder(""), m_settingsDoc, m_setupDoc);
+    ShowAddresses(m_cmbIP, m_installation.addresses);
+    if (!m_installation.SettingsLoaded())
     {
         FailToStart();
         return TRUE;
     }
-
     // The same first values as the unattended setup takes.
-    const StartValues& start = installation.start;
-    ShowTexts(start.texts);
-    m_strDownloadDir = start.downloadDir;
-    m_bShareDownloads = CheckOf(start.sharing);
-    m_bUseRussian = CheckOf(start.language);
-    m_strDescription = start.description;
-    m_strClientMode = start.clientMode;
-    m_messages = start.messages;
-
-    UpdateData(win::DataDirection::ToControls);
+    ShowTexts(m_installation.start.texts);
+    ShowChoices(m_installation.start.choices);
     return TRUE;
+}
+
+// The user's values into the controls, and back.
+void CtavikDlg::ShowChoices(const SetupChoices& choices)
+{
+    m_strNick = choices.nick;
+    m_strIP = choices.ip;
+    m_strDownloadDir = choices.downloadDir;
+    m_bShareDownloads = choices.sharing;
+    m_bUseRussian = choices.language;
+    UpdateData(win::DataDirection::ToControls);
+}
+
+SetupChoices CtavikDlg::ReadChoices()
+{
+    UpdateData(win::DataDirection::FromControls);
+    SetupChoices choices;
+    choices.nick = m_strNick;
+    choices.ip = m_strIP;
+    choices.downloadDir = m_strDownloadDir;
+    choices.sharing = m_bShareDownloads;
+    choices.language = m_bUseRussian;
+    return choices;
 }
 
 // Each text where the window shows it: the labels' through their members,
 // which the data exchange then shows, the captions on their controls.
 void CtavikDlg::ShowTexts(const WindowTextValues& texts)
 {
-    for (size_t i = 0; i < kWindowTextCount; ++i)
+    for (size_t i = 0; i < WindowTexts().size(); ++i)
     {
         const WindowText& row = WindowTexts()[i];
         switch (row.place)
@@ -178,25 +187,34 @@ void CtavikDlg::ShowTexts(const WindowTextValues& texts)
         case TextPlace::Label:
             LabelText(row.control) = texts[i];
             break;
+        case TextPlace::None:
+            break;
         }
     }
 }
 
-// The member that holds the text of label control, as the data exchange binds them.
+// The one binding of each label a package words to the member that holds its
+// text; the text table names the labels, the data exchange shows them.
 std::string& CtavikDlg::LabelText(int control)
 {
-    switch (control)
+    struct LabelBinding
     {
-    case IDC_NICK_LABEL:
-        return m_strNickLabel;
-    case IDC_IP_HINT:
-        return m_strIPHint;
-    case IDC_IP_LABEL:
-        return m_strIPLabel;
-    case IDC_NICK_HINT:
-        return m_strNickHint;
+        int control;
+        std::string CtavikDlg::*text;
+    };
+    static const LabelBinding kLabels[] = {
+        {IDC_NICK_LABEL, &CtavikDlg::m_strNickLabel},
+        {IDC_IP_HINT, &CtavikDlg::m_strIPHint},
+        {IDC_IP_LABEL, &CtavikDlg::m_strIPLabel},
+        {IDC_NICK_HINT, &CtavikDlg::m_strNickHint},
+        {IDC_DOWNLOAD_LABEL, &CtavikDlg::m_strDownloadLabel},
+    };
+    for (const LabelBinding& label : kLabels)
+    {
+        if (label.control == control)
+            return this->*label.text;
     }
-    return m_strDownloadLabel;
+    throw std::logic_error("the form binds no member to label " + std::to_string(control));
 }
 
 // The labels' texts are read whenever a screen reader asks, so whatever
@@ -223,36 +241,28 @@ void CtavikDlg::ShowError(const std::string& text, const std::string& caption)
 
 void CtavikDlg::OnNext()
 {
-    UpdateData(win::DataDirection::FromControls);
-
-    const SetupInputStatus status = CheckSetupInput(m_strNick, m_strIP);
+    const SetupChoices choices = ReadChoices();
+    const SetupInputStatus status = CheckSetupInput(choices.nick, choices.ip);
     if (status != InputOK)
     {
-        const MessageText& message = InputMessage(m_messages, status);
+        const MessageText& message = InputMessage(m_installation.start.messages, status);
         ShowError(message.text, message.caption);
         return;
     }
-    if (Commit())
+    if (Commit(choices))
         win::CDialog::OnOK();
 }
 
 // The file is either saved whole or, with the document in memory, left as it
 // was loaded: a failed attempt is told, and the next one starts afresh.
-bool CtavikDlg::Commit()
+bool CtavikDlg::Commit(const SetupChoices& choices)
 {
-    ClientSettingsValues values;
-    values.nick = m_strNick;
-    values.ip = m_strIP;
-    values.descriptionMode = m_strDescription;
-    values.clientMode = m_strClientMode;
-    values.downloadDir = m_strDownloadDir;
-    values.sharing = SharingOf(m_bShareDownloads);
-    values.language = LanguageOf(m_bUseRussian);
-    values.installDir = m_strInstallDir;
-    const CommitResult result = CommitClientSettings(m_settingsDoc, values);
+    const CommitResult result =
+        CommitClientSettings(m_settingsDoc, CommitValues(m_installation, choices));
     if (result.status == CommitSaved)
         return true;
-    const MessageText message = DescribeCommitFailure(result, m_strSettingsPath, m_messages);
+    const MessageText message =
+        DescribeCommitFailure(result, m_installation.settingsPath, m_installation.start.messages);
     ShowError(message.text, message.caption);
     return false;
 }
@@ -260,14 +270,15 @@ bool CtavikDlg::Commit()
 void CtavikDlg::OnBrowse()
 {
     // What was typed in the other fields must survive the exchange back below.
-    UpdateData(win::DataDirection::FromControls);
-    // The picker starts in the installation folder, not at the current choice.
-    CPathDialog picker;
-    picker.m_hPathBoxLabel = m_lblDownload.m_hWnd; // the box holds the download folder
-    if (picker.DoModal() != 1)
+    SetupChoices choices = ReadChoices();
+    // The picker starts in the installation folder, not at the current choice;
+    // the box holds the download folder.
+    CPathDialog picker(m_installation.folder, m_lblDownload.m_hWnd);
+    if (picker.DoModal() != PickResult::Accepted)
         return;
-    m_strDownloadDir = picker.GetSelectedPath() + "\\";
-    UpdateData(win::DataDirection::ToControls);
+    // The folder as the window has always written it: with its backslash.
+    choices.downloadDir = picker.GetSelectedPath() + "\\";
+    ShowChoices(choices);
 }
 
 void CtavikDlg::OnPaint()

@@ -2,7 +2,9 @@
 // XML documents it works on.
 #pragma once
 
-#include "setup/MessageTexts.h"
+#include "setup/ClientChoices.h"
+#include "setup/Installation.h"
+#include "setup/SetupChoices.h"
 #include "setup/WindowTexts.h"
 #include "win/AccessibleText.h"
 #include "win/Controls.h"
@@ -17,10 +19,10 @@ public:
     CtavikDlg();
 
     // What the modal run ends with when the client settings cannot be loaded:
-    // the message has been shown, and the process ends with exit code 1.
-    static constexpr INT_PTR kCannotStart = 0x7A17;
+    // the message has been shown, and nothing was written.
+    static constexpr INT_PTR kCannotStart = IDABORT;
 
-protected:
+private:
     void DoDataExchange(win::CDataExchange& dx) override;
     BOOL OnInitDialog() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) override;
@@ -31,13 +33,24 @@ protected:
     void OnNext();
     void OnBrowse();
     void OnCreditClicked();
+    void OnDpiChanged(UINT dpi);
+    void OnSystemColoursChanged();
 
-public:
+    void FailToStart();
+    void ShowTexts(const WindowTextValues& texts);
+    std::string& LabelText(int control);
+    void LabelInputs();
+    void ShowChoices(const SetupChoices& choices);
+    SetupChoices ReadChoices();
+    bool Commit(const SetupChoices& choices);
+    void ShowError(const std::string& text, const std::string& caption);
+
+    // The form's state, in the order the data exchange and the start-up know
+    // it. The installation's own paths, modes and messages are in
+    // m_installation, which both programs hold alike.
     HICON m_hIcon = nullptr;
-    std::string m_strSettingsPath;
     std::string m_strNick;
-    int m_bUseRussian;
-    std::string m_strInstallDir;
+    ClientLanguage m_bUseRussian;
     win::CButton m_chkUseRussian;
     std::string m_strNickLabel;
     std::string m_strIPHint;
@@ -49,31 +62,19 @@ public:
     win::CButton m_btnBrowse;
     win::CButton m_chkShare;
     std::string m_strDownloadDir;
-    int m_bShareDownloads;
+    DownloadSharing m_bShareDownloads;
     win::CStatic m_lblCredit;
     std::string m_strCredit;
-    std::string m_strClientMode;
     std::string m_strHeaderText;
     std::string m_strHeaderTitle;
     CXmlDocumentWrapper m_setupDoc;
     CXmlDocumentWrapper m_settingsDoc;
-    std::string m_strDescription;
     win::CStatic m_picBanner;
     win::CStatic m_lblHeaderFrame;
     std::string m_strIP;
     win::CComboBox m_cmbIP;
 
-private:
-    void OnDpiChanged(UINT dpi);
-    void OnSystemColoursChanged();
-    void FailToStart();
-    void ShowTexts(const WindowTextValues& texts);
-    std::string& LabelText(int control);
-    void LabelInputs();
-    bool Commit();
-    void ShowError(const std::string& text, const std::string& caption);
-
-    MessageTexts m_messages;               // the package's wording, or the built-in one
+    Installation m_installation;           // what the start-up found
     win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
 };

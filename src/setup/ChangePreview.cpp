@@ -1,5 +1,6 @@
 #include "setup/ChangePreview.h"
 
+#include "setup/CommitRules.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -54,11 +55,11 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
                            std::vector<SettingChange>& changes)
 {
     CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    CXmlNodeWrapper settings(root.FindChild(kSettingsElement), TRUE);
     if (!settings.HasNode())
         return false;
     const auto before = ElementTexts(settings);
-    CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
+    CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     const bool hadShare = share.HasNode();
     const long sharedBefore = hadShare ? CountChildren(share) : 0;
 
@@ -70,14 +71,16 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
     {
         const auto old = was.find(name);
         if (old == was.end())
-            changes.push_back({"Settings/" + name, "", text, true});
+            changes.push_back({std::string(kSettingsElement) + "/" + name, "", text, true});
         else if (old->second != text)
-            changes.push_back({"Settings/" + name, old->second, text, false});
+            changes.push_back(
+                {std::string(kSettingsElement) + "/" + name, old->second, text, false});
     }
-    share.Assign(root.FindChild("Share"));
+    share.Assign(root.FindChild(kShareElement));
     if (!hadShare)
-        changes.push_back({"Share", "", "", true});
+        changes.push_back({kShareElement, "", "", true});
     if (CountChildren(share) > sharedBefore)
-        changes.push_back({"Share/Directory", "", values.downloadDir, true});
+        changes.push_back({std::string(kShareElement) + "/" + kSharedFolderElement, "",
+                           values.downloadDir, true});
     return true;
 }

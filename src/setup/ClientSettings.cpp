@@ -1,5 +1,6 @@
 #include "setup/ClientSettings.h"
 
+#include "setup/CommitRules.h"
 #include "setup/DescriptionText.h"
 #include "xml/XmlChars.h"
 
@@ -37,18 +38,18 @@ void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
     WriteElement(settings, element, "DownloadDirectory", values.downloadDir, changes);
 
     // The address goes only where the client mode expects it; it is never created.
-    element.Assign(settings.FindChild(values.clientMode == "VKX" ? "ExternalIp" : "Server"));
+    element.Assign(settings.FindChild(AddressElement(values.clientMode)));
     changes.SetText(element, values.ip);
 
     WriteElement(settings, element, "LanguageFile", LanguageFile(values), changes);
 
-    CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
+    CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     if (!share.HasNode())
-        share.Assign(changes.InsertChild(root, 0, "Share"));
+        share.Assign(changes.InsertChild(root, 0, kShareElement));
     if (values.sharing == DownloadSharing::On)
     {
         // A new element: taking it out again takes its attribute and text too.
-        element.Assign(changes.InsertChild(share, 0, "Directory"));
+        element.Assign(changes.InsertChild(share, 0, kSharedFolderElement));
         element.SetAttribute("Virtual", "Downloads");
         element.SetText(values.downloadDir);
     }
@@ -94,7 +95,7 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
     try
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        CXmlNodeWrapper settings(root.FindChild(kSettingsElement), TRUE);
         if (!settings.HasNode())
         {
             result.status = CommitNoSettings;

@@ -1,8 +1,10 @@
 #include "setup/DescriptionText.h"
 
+#include "setup/CommitRules.h"
+
 std::string MakeDescriptionText(const std::string& mode, const std::string& ip)
 {
-    if (mode == "Segm")
+    if (mode == kDescriptionSegment)
     {
         const size_t first = ip.find('.');
         const size_t second = first == std::string::npos ? first : ip.find('.', first + 1);
@@ -11,7 +13,7 @@ std::string MakeDescriptionText(const std::string& mode, const std::string& ip)
             return std::string();
         return ip.substr(second + 1, third - second - 1);
     }
-    if (mode == "IP")
+    if (mode == kDescriptionAddress)
         return ip;
     return mode;
 }

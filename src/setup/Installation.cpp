@@ -14,6 +14,7 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
     found.settingsPath = folder + "\\Zorvan.xml";
     found.setupPath = folder + "\\tavik.xml";
     found.addresses = ListLocalAddresses();
+    found.start = MakeStartValues(nullptr, found.addresses);
 
     // A save killed part-way (power cut, task manager) leaves its temporary
     // file, and at worst the old settings under their backup's name.
@@ -26,7 +27,21 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
     // file that fails half-way leaves the built-in texts, not a mixture.
     SetupConfig config;
     const bool configured = LoadSetupConfig(setup, found.setupPath, config, &found.setupError);
-    found.start = MakeStartValues(configured ? &config : nullptr,
-                                  found.addresses.empty() ? std::string() : found.addresses.back());
+    if (configured)
+        found.start = MakeStartValues(&config, found.addresses);
     return found;
+}
+
+ClientSettingsValues CommitValues(const Installation& installation, const SetupChoices& choices)
+{
+    ClientSettingsValues values;
+    values.nick = choices.nick;
+    values.ip = choices.ip;
+    values.descriptionMode = installation.start.description;
+    values.clientMode = installation.start.clientMode;
+    values.downloadDir = choices.downloadDir;
+    values.sharing = choices.sharing;
+    values.language = choices.language;
+    values.installDir = installation.folder;
+    return values;
 }

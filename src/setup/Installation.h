@@ -2,6 +2,7 @@
 // folder before the window shows anything or apply writes anything.
 #pragma once
 
+#include "setup/ClientSettings.h"
 #include "setup/StartValues.h"
 #include "xml/XmlDocumentWrapper.h"
 
@@ -46,3 +47,7 @@ enum class LeftoverSaves
 Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& settings,
                               CXmlDocumentWrapper& setup,
                               LeftoverSaves leftovers = LeftoverSaves::Recover);
+
+// What the commit writes: the installation's folder and the package's modes
+// with what the user chose. The one way both programs make it.
+ClientSettingsValues CommitValues(const Installation& installation, const SetupChoices& choices);

@@ -1,68 +1,32 @@
 #include "setup/SetupConfig.h"
 
+#include "setup/SetupFile.h"
 #include "xml/XmlNodeWrapper.h"
 
-namespace
-{
-
-// Optional message texts: only a non-empty element replaces the built-in one.
-struct MessageEntry
-{
-    const char* element;
-    std::string* (*field)(MessageTexts&);
-};
-
-const MessageEntry kMessages[] = {
-    {"WrongIP", [](MessageTexts& m) { return &m.badIP.text; }},
-    {"WrongIPCaption", [](MessageTexts& m) { return &m.badIP.caption; }},
-    {"RussianNick", [](MessageTexts& m) { return &m.cyrillicNick.text; }},
-    {"RussianNickCaption", [](MessageTexts& m) { return &m.cyrillicNick.caption; }},
-    {"WrongNick", [](MessageTexts& m) { return &m.badNick.text; }},
-    {"WrongNickCaption", [](MessageTexts& m) { return &m.badNick.caption; }},
-    {"NoSettings", [](MessageTexts& m) { return &m.noSettings.text; }},
-    {"NoSettingsCaption", [](MessageTexts& m) { return &m.noSettings.caption; }},
-    {"CannotSave", [](MessageTexts& m) { return &m.cannotSave.text; }},
-    {"CannotSaveCaption", [](MessageTexts& m) { return &m.cannotSave.caption; }},
-    {"TryAgain", [](MessageTexts& m) { return &m.tryAgain; }},
-};
-
-std::string ElementText(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
-{
-    element.Assign(section.FindChild(name));
-    return element.GetText();
-}
-
-int FlagOf(const CXmlNodeWrapper& section, CXmlNodeWrapper& element, const char* name)
-{
-    return ElementText(section, element, name) == "0" ? 0 : 1;
-}
-
-} // namespace
+#include <string_view>
 
 SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc)
 {
     SetupConfig config;
     CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-    CXmlNodeWrapper section(root.FindChild("Interface"), TRUE);
+    CXmlNodeWrapper section(nullptr, TRUE);
     CXmlNodeWrapper element(nullptr, TRUE);
-    for (size_t i = 0; i < kWindowTextCount; ++i)
-        config.texts[i] = ElementText(section, element, WindowTexts()[i].element);
-    for (const MessageEntry& entry : kMessages)
+    const char* sectionName = nullptr;
+    size_t windowText = 0;
+    for (const SetupFileElement& row : SetupFileElements())
     {
-        std::string text = ElementText(section, element, entry.element);
-        if (!text.empty())
-            *entry.field(config.messages) = std::move(text);
+        if (!sectionName || std::string_view(row.section) != sectionName)
+        {
+            sectionName = row.section;
+            section.Assign(root.FindChild(sectionName));
+        }
+        element.Assign(section.FindChild(row.element));
+        std::string text = element.GetText();
+        if (row.kind == SetupValueKind::WindowText)
+            config.texts[windowText++] = std::move(text);
+        else
+            row.fill(config, std::move(text));
     }
-    config.messages.causeInSystemWords = !ElementText(section, element, "CannotSave").empty();
-
-    section.Assign(root.FindChild("PreSettings"));
-    config.defDownloads = ElementText(section, element, "DefDownloads");
-    config.defShareDownloads = FlagOf(section, element, "DefShareDownloads");
-    config.defUseLocal = FlagOf(section, element, "DefUseLocal");
-
-    section.Assign(root.FindChild("Settings"));
-    config.description = ElementText(section, element, "Description");
-    config.clientMode = ElementText(section, element, "ClientMode");
     return config;
 }
 
@@ -82,22 +46,4 @@ bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupCon
             *error = ParserFailure(e.Error());
         return false;
     }
-}
-
-const std::vector<SetupConfigElement>& SetupConfigElements()
-{
-    static const std::vector<SetupConfigElement> elements = []
-    {
-        std::vector<SetupConfigElement> all;
-        for (const WindowText& text : WindowTexts())
-            all.push_back({"Interface", text.element, text.what});
-        for (const MessageEntry& entry : kMessages)
-            all.push_back({"Interface", entry.element, nullptr});
-        for (const char* name : {"DefDownloads", "DefShareDownloads", "DefUseLocal"})
-            all.push_back({"PreSettings", name, nullptr});
-        for (const char* name : {"Description", "ClientMode"})
-            all.push_back({"Settings", name, nullptr});
-        return all;
-    }();
-    return elements;
 }

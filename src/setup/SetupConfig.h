@@ -1,22 +1,23 @@
 // The package builder's tavik.xml, read into plain values.
 #pragma once
 
+#include "setup/ClientChoices.h"
 #include "setup/MessageTexts.h"
 #include "setup/WindowTexts.h"
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
-#include <vector>
 
 struct SetupConfig
 {
+    // What each element fills is told by its row in SetupFileElements().
     // Interface: texts of the window, row by row of WindowTexts(). A missing
     // element reads as "".
-    WindowTextValues texts;
-    // PreSettings: "0" turns a box off; anything else, missing included, on.
+    WindowTextValues texts = EmptyWindowTexts();
+    // PreSettings: only "0" turns a box off (FlagIsOn).
     std::string defDownloads;
-    int defShareDownloads = 1;
-    int defUseLocal = 1;
+    DownloadSharing defShareDownloads = DownloadSharing::On;
+    ClientLanguage defUseLocal = ClientLanguage::Russian;
     // Settings: modes the commit interprets.
     std::string description;
     std::string clientMode;
@@ -34,12 +35,3 @@ SetupConfig ReadSetupConfig(CXmlDocumentWrapper& doc);
 // ParserFailed): as good as no configuration.
 bool LoadSetupConfig(CXmlDocumentWrapper& doc, const std::string& path, SetupConfig& config,
                      XmlLoadError* error = nullptr);
-
-// Every element tavik.xml may hold, by section, for a checker of the file.
-struct SetupConfigElement
-{
-    const char* section;
-    const char* element;
-    const char* labels; // what its text labels in the window; null: not a label
-};
-const std::vector<SetupConfigElement>& SetupConfigElements();

@@ -2,29 +2,28 @@
 // values and the ones the unattended setup takes for what it is not told.
 #pragma once
 
-#include "setup/ClientChoices.h"
+#include "setup/MessageTexts.h"
+#include "setup/SetupChoices.h"
 #include "setup/SetupConfig.h"
-#include "setup/SetupInput.h"
 #include "setup/WindowTexts.h"
 
+#include <optional>
 #include <string>
-
-// The download folder without a tavik.xml, taken as it is: no drive in front.
-inline constexpr char kDefaultDownloadDir[] = "\\downloads\\";
+#include <vector>
 
 struct StartValues
 {
-    std::string nick = kDefaultNick;
-    std::string ip; // the last local address, or ""
-    std::string downloadDir = kDefaultDownloadDir;
-    DownloadSharing sharing = DownloadSharing::Off;
-    ClientLanguage language = ClientLanguage::Russian;
+    SetupChoices choices;    // the user's, before the user says anything
     std::string description; // the Description mode
     std::string clientMode;
     MessageTexts messages;
     WindowTextValues texts = BuiltInWindowTexts();
 };
 
+// The one rule for the address both programs start with: the last of the
+// machine's own, in the order found; none when there is none.
+std::optional<size_t> StartAddressIndex(const std::vector<std::string>& addresses);
+
 // config: the package's tavik.xml as read, or null when there is none that
-// loads; address: the last of the machine's own addresses, or "".
-StartValues MakeStartValues(const SetupConfig* config, const std::string& address);
+// loads; addresses: the machine's own, in the order found.
+StartValues MakeStartValues(const SetupConfig* config, const std::vector<std::string>& addresses);

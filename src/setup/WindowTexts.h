@@ -1,15 +1,16 @@
-// The window's texts that a package's tavik.xml words: one row each, with
-// where the text is shown and what the window says without a tavik.xml. The
-// start-up reads them in this order, the form shows them, tavikcli check
-// measures them. Pure: no window.
+// The window's texts that a package's tavik.xml words: the WindowText rows of
+// its description (SetupFile.h), with where each is shown and what the
+// window says without a tavik.xml. The start-up reads them in this order, the
+// form shows them, tavikcli check measures them. Pure: no window.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class TextPlace
 {
+    None,          // not a window text
     WindowCaption, // the window's own caption
     HeaderTitle,   // the header band's bold first line, which the form paints
     HeaderText,    // the band's second line
@@ -26,15 +27,16 @@ struct WindowText
     const char* what;    // what it is, as a package builder is told
 };
 
-inline constexpr size_t kWindowTextCount = 12;
-
 // One value per row of WindowTexts(), in its order.
-using WindowTextValues = std::array<std::string, kWindowTextCount>;
+using WindowTextValues = std::vector<std::string>;
 
-const std::array<WindowText, kWindowTextCount>& WindowTexts();
+const std::vector<WindowText>& WindowTexts();
 
 // The row of element, or null when tavik.xml has no such window text.
 const WindowText* FindWindowText(std::string_view element);
+
+// Empty texts, one a row.
+WindowTextValues EmptyWindowTexts();
 
 // The built-in texts, row by row.
 WindowTextValues BuiltInWindowTexts();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <type_traits>
 
 namespace win
 {
@@ -24,12 +25,19 @@ public:
     {
     }
 
-    DataDirection Direction() const { return m_direction; }
-
     // The control's whole window text.
     void Text(int id, std::string& value) const;
     // A check box's state, 0 or 1.
     void Check(int id, int& value) const;
+    // A check box's state as a two-valued choice whose 0 is unticked and 1
+    // ticked: typed, so that one box's value cannot stand for another's.
+    template <class Choice, class = std::enable_if_t<std::is_enum_v<Choice>>>
+    void Check(int id, Choice& value) const
+    {
+        int checked = static_cast<int>(value);
+        Check(id, checked);
+        value = static_cast<Choice>(checked == BST_CHECKED ? 1 : 0);
+    }
     // Attaches the member to the control the first time; later calls leave it.
     void Control(int id, CWnd& control) const;
     // Towards the control: selects the item equal to value (ignoring case),

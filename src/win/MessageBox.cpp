@@ -18,9 +18,4 @@ int AppMessageBox(HWND owner, std::string_view text, UINT flags)
     return MessageBoxUtf8(owner, text, ApplicationName(), flags);
 }
 
-int AppMessageBox(std::string_view text, UINT flags)
-{
-    return AppMessageBox(GetSafeOwner(), text, flags);
-}
-
 } // namespace win

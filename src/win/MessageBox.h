@@ -14,6 +14,5 @@ int MessageBoxUtf8(HWND owner, std::string_view text, std::string_view caption, 
 // The application's own box: its caption is the application's name (the
 // executable's base name); owned by the given window, or by the active one.
 int AppMessageBox(HWND owner, std::string_view text, UINT flags);
-int AppMessageBox(std::string_view text, UINT flags);
 
 } // namespace win

@@ -35,21 +35,6 @@ std::string ApplicationName()
     return text::WideToUtf8(path);
 }
 
-std::string CurrentDirectory()
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
-        if (n < buffer.size())
-        {
-            buffer.resize(n);
-            return text::WideToUtf8(buffer);
-        }
-        buffer.resize(n); // n counts the terminating NUL when the buffer was too small
-    }
-}
-
 CWinApp* CWinApp::s_pApp = nullptr;
 
 CWinApp::CWinApp()
@@ -73,12 +58,6 @@ void CWinApp::OnHelp(HWND from, DWORD context)
     if (::GetFileAttributesW(helpFile.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
     ::WinHelpW(from, helpFile.c_str(), HELP_CONTEXT, context);
-}
-
-int CWinApp::Run()
-{
-    InitInstance();
-    return ExitInstance();
 }
 
 } // namespace win

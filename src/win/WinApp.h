@@ -21,23 +21,15 @@ public:
 
     static CWinApp* Current() { return s_pApp; }
 
-    // The program's work, a dialog-based one's whole run. True would ask for
-    // a message loop of the application's own, which this layer does not run.
-    virtual bool InitInstance() { return false; }
-    // The process's exit code once the work is done.
-    virtual int ExitInstance() { return m_nExitCode; }
+    // The program's work, a dialog-based one's whole run (this layer runs no
+    // message loop of the application's own): answers the process's exit code.
+    virtual int Run() = 0;
 
     // F1: opens <executable>.HLP at the given context when that file exists;
     // without one nothing happens.
-    virtual void OnHelp(HWND from, DWORD context);
-
-    // InitInstance, then ExitInstance's exit code.
-    int Run();
+    void OnHelp(HWND from, DWORD context);
 
     CWnd* m_pMainWnd = nullptr;
-
-protected:
-    int m_nExitCode = 0;
 
 private:
     static CWinApp* s_pApp;
@@ -45,8 +37,5 @@ private:
 
 // The executable's file name without folder and extension ("tavik").
 std::string ApplicationName();
-
-// The process's working directory, whole, in UTF-8.
-std::string CurrentDirectory();
 
 } // namespace win

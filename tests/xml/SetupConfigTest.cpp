@@ -42,8 +42,8 @@ TEST_F(SetupConfigTest, ReadsEveryElement)
     EXPECT_EQ(TextOf(c.texts, "NickHelp"), "nick help");
     EXPECT_EQ(TextOf(c.texts, "DownloadPath"), "Folder:");
     EXPECT_EQ(c.defDownloads, "\\downloads\\");
-    EXPECT_EQ(c.defShareDownloads, 0);
-    EXPECT_EQ(c.defUseLocal, 1);
+    EXPECT_EQ(CheckOf(c.defShareDownloads), 0);
+    EXPECT_EQ(CheckOf(c.defUseLocal), 1);
     EXPECT_EQ(c.description, "Segm");
     EXPECT_EQ(c.clientMode, "VKX");
 }
@@ -57,8 +57,8 @@ TEST_F(SetupConfigTest, RootOnlyGivesEmptyTextsAndBothBoxesOn)
         EXPECT_EQ(text, "");
     for (const std::string* s : {&c.defDownloads, &c.description, &c.clientMode})
         EXPECT_EQ(*s, "");
-    EXPECT_EQ(c.defShareDownloads, 1);
-    EXPECT_EQ(c.defUseLocal, 1);
+    EXPECT_EQ(CheckOf(c.defShareDownloads), 1);
+    EXPECT_EQ(CheckOf(c.defUseLocal), 1);
 }
 
 struct FlagCase
@@ -75,7 +75,7 @@ TEST_P(SetupConfigFlag, OnlyZeroTurnsOff)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc, std::string("<t><PreSettings>") + GetParam().element + "</PreSettings></t>");
-    EXPECT_EQ(ReadSetupConfig(doc).defUseLocal, GetParam().expected) << GetParam().element;
+    EXPECT_EQ(CheckOf(ReadSetupConfig(doc).defUseLocal), GetParam().expected) << GetParam().element;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SetupConfigFlag,

@@ -1,11 +1,8 @@
-#include "cli/InstallFolder.h"
+#include "setup/InstallFolder.h"
 
 #include "text/Utf8.h"
 
 #include <windows.h>
-
-namespace cli
-{
 
 std::string InstallationFolder(const std::string& given)
 {
@@ -28,5 +25,3 @@ std::string InstallationFolder(const std::string& given)
         full.pop_back();
     return text::WideToUtf8(full);
 }
-
-} // namespace cli
