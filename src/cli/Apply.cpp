@@ -1,12 +1,12 @@
 #include "cli/Apply.h"
 
 #include "cli/Console.h"
-#include "cli/LoadFailureText.h"
 #include "folder/PathChecks.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
+#include "setup/LoadFailureText.h"
 
 #include <windows.h>
 

@@ -1,10 +1,11 @@
 #include "cli/PackageCheck.h"
 
-#include "cli/LoadFailureText.h"
 #include "cli/SettingsFileCheck.h"
 #include "cli/SetupFileCheck.h"
+#include "setup/LoadFailureText.h"
 #include "setup/SetupConfig.h"
 #include "text/Utf8.h"
+#include "xml/DocumentOutline.h"
 #include "xml/Outline.h"
 #include "xml/XmlDocumentWrapper.h"
 
@@ -60,10 +61,11 @@ bool ReadLoaded(const std::string& path, bool loaded, XmlLoadError error, CXmlDo
     case xml::OutlineResult::Refused:
         break;
     }
+    XmlLoadError refused;
+    refused.failure = problem.dtd ? XmlLoadFailure::HasDtd : XmlLoadFailure::NotWellFormed;
+    refused.reason = problem.reason;
     findings.Add(problem.line, problem.column, Severity::Error,
-                 (problem.dtd ? "it has a DTD (<!DOCTYPE>), which tavik refuses"
-                              : "not well-formed: " + problem.reason) +
-                     ": " + consequence);
+                 DescribeLoadFailure(refused) + ": " + consequence);
     return false;
 }
 

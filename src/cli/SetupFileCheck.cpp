@@ -187,7 +187,7 @@ private:
             else if (text.place == TextPlace::HeaderTitle || text.place == TextPlace::HeaderText)
             {
                 const int room = HeaderRoom();
-                const int width = HeaderTextWidth(e->text, text.place == TextPlace::HeaderTitle);
+                const int width = HeaderTextWidth(e->text, text.place);
                 if (room > 0 && width > room)
                     m_findings.Add(e, Severity::Warning,
                                    std::string("the header line '") + text.element + "' is " +

@@ -207,11 +207,12 @@ int HeaderRoom()
     return 0;
 }
 
-int HeaderTextWidth(const std::string& utf8, bool title)
+int HeaderTextWidth(const std::string& utf8, TextPlace line)
 {
     const HeaderLayout layout = LayoutHeaderBand(kHeaderFrameHeight96);
-    const LOGFONTW description = title ? HeaderFont(layout.titleFontHeight, kHeaderTitleWeight)
-                                       : HeaderFont(layout.textFontHeight, kHeaderTextWeight);
+    const LOGFONTW description = line == TextPlace::HeaderTitle
+                                     ? HeaderFont(layout.titleFontHeight, kHeaderTitleWeight)
+                                     : HeaderFont(layout.textFontHeight, kHeaderTextWeight);
     HDC dc = ::CreateCompatibleDC(nullptr);
     HFONT font = ::CreateFontIndirectW(&description);
     HGDIOBJ old = ::SelectObject(dc, font);

@@ -3,6 +3,8 @@
 // text measured with GDI in the template's font. No window is made.
 #pragma once
 
+#include "setup/WindowTexts.h"
+
 #include <string>
 
 namespace cli
@@ -17,8 +19,8 @@ int TextRoom(int controlId);
 int TextWidth(const std::string& utf8);
 
 // The header band's lines at 96 DPI: the room before the package picture,
-// and a line's width in the header's font.
+// and a line's width in the header's font. line: HeaderTitle or HeaderText.
 int HeaderRoom();
-int HeaderTextWidth(const std::string& utf8, bool title);
+int HeaderTextWidth(const std::string& utf8, TextPlace line);
 
 } // namespace cli

@@ -1,5 +1,8 @@
-// Whether a typed path can be the download folder, and making it so. Pure: no
-// window; the one question and the warnings go through a CFolderPrompt.
+// Whether a typed path can be the download folder, and making it so. No
+// window: the one question and the warnings go through a CFolderPrompt.
+// IsValidFolderName, IsFolderPathText and CheckOrCreatePath in CheckOnly mode
+// judge the text alone; CheckOrCreatePath in Create mode, EnsureFolderExists
+// and FolderExists touch the disk, as their names say.
 #pragma once
 
 #include <string>
@@ -36,8 +39,8 @@ enum class PathCheckMode
 // instead of a folder.
 bool IsValidFolderName(const char* name);
 
-// A drive-absolute path (X:\a\b), UTF-8; null gives FolderInvalid. Levels
-// created before a failure stay.
+// A drive-absolute path (X:\a\b), UTF-8; null gives FolderInvalid. In
+// Create mode it touches the disk: levels created before a failure stay.
 FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode);
 
 // A folder value as the window writes one (the picker's choice, with a
@@ -47,10 +50,10 @@ FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode);
 // looked at.
 bool IsFolderPathText(const std::string& folder);
 
-// The picker's OK: an existing folder is fine; a missing one is created when
+// The picker's OK, on the disk: an existing folder is fine; a missing one is created when
 // the user says Yes; anything else is reported through prompt. The texts name
 // path as passed in.
 FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& prompt);
 
-// True when path names an existing folder (not a file).
+// True when path names an existing folder (not a file): asks the disk.
 bool FolderExists(const std::string& path);

@@ -47,7 +47,11 @@ private:
 
     // The form's state, in the order the data exchange and the start-up know
     // it. The installation's own paths, modes and messages are in
-    // m_installation, which both programs hold alike.
+    // m_installation, which both programs hold alike. The controls are all
+    // attached by the first exchange, as the window's description lists them,
+    // though captions reach theirs by id through the text table. m_setupDoc
+    // is read only by the start-up and kept, as it always was, until the form
+    // ends: releasing it sooner would save a small file's DOM and nothing else.
     HICON m_hIcon = nullptr;
     std::string m_strNick;
     ClientLanguage m_bUseRussian;

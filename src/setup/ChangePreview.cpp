@@ -1,7 +1,6 @@
 #include "setup/ChangePreview.h"
 
 #include "setup/CommitRules.h"
-#include "text/Utf8.h"
 
 #include <algorithm>
 #include <map>
@@ -13,40 +12,16 @@ namespace
 std::vector<std::pair<std::string, std::string>> ElementTexts(const CXmlNodeWrapper& parent)
 {
     std::vector<std::pair<std::string, std::string>> texts;
-    XmlNodeRef child;
-    xml::Check(parent.Get()->get_firstChild(&child));
-    for (; child; child =
-                      [&]
-                  {
-                      XmlNodeRef next;
-                      xml::Check(child->get_nextSibling(&next));
-                      return next;
-                  }())
+    for (XmlNodeRef& node : parent.ChildElements())
     {
-        DOMNodeType type = NODE_INVALID;
-        xml::Check(child->get_nodeType(&type));
-        if (type != NODE_ELEMENT)
-            continue;
-        xml::CBstr name;
-        xml::Check(child->get_nodeName(name.Receive()));
-        std::string utf8 = text::WideToUtf8(name.View());
+        const CXmlNodeWrapper child(std::move(node), TRUE);
+        std::string name = child.GetName();
         const bool seen = std::any_of(texts.begin(), texts.end(),
-                                      [&](const auto& entry) { return entry.first == utf8; });
+                                      [&](const auto& entry) { return entry.first == name; });
         if (!seen)
-            texts.emplace_back(std::move(utf8), CXmlNodeWrapper(child, TRUE).GetText());
+            texts.emplace_back(std::move(name), child.GetText());
     }
     return texts;
-}
-
-// A share may hold thousands of folders: counted from the list, not walked.
-long CountChildren(const CXmlNodeWrapper& parent)
-{
-    xml::ComPtr<IXMLDOMNodeList> children;
-    xml::Check(parent.Get()->get_childNodes(&children));
-    long count = 0;
-    if (children)
-        xml::Check(children->get_length(&count));
-    return count;
 }
 
 } // namespace
@@ -61,7 +36,7 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
     const auto before = ElementTexts(settings);
     CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     const bool hadShare = share.HasNode();
-    const long sharedBefore = hadShare ? CountChildren(share) : 0;
+    const long sharedBefore = hadShare ? share.CountChildren() : 0;
 
     CXmlTransaction transaction; // everything is taken back when it ends
     ApplyClientSettings(root, settings, values, transaction);
@@ -79,7 +54,7 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
     share.Assign(root.FindChild(kShareElement));
     if (!hadShare)
         changes.push_back({kShareElement, "", "", true});
-    if (CountChildren(share) > sharedBefore)
+    if (share.CountChildren() > sharedBefore)
         changes.push_back({std::string(kShareElement) + "/" + kSharedFolderElement, "",
                            values.downloadDir, true});
     return true;

@@ -221,39 +221,6 @@ private:
     HRESULT m_hrCode = S_OK;
 };
 
-void CollectElements(IXMLDOMNode* node, int depth, int parent,
-                     std::vector<OutlineElement>& elements)
-{
-    const int index = static_cast<int>(elements.size());
-    {
-        OutlineElement element;
-        CBstr name;
-        Check(node->get_nodeName(name.Receive()));
-        element.name = text::WideToUtf8(name.View());
-        element.depth = depth;
-        element.parent = parent;
-        elements.push_back(std::move(element));
-    }
-    ComPtr<IXMLDOMNode> child;
-    Check(node->get_firstChild(&child));
-    while (child)
-    {
-        DOMNodeType type = NODE_INVALID;
-        Check(child->get_nodeType(&type));
-        if (type == NODE_ELEMENT)
-            CollectElements(child.Get(), depth + 1, index, elements);
-        else if (type == NODE_TEXT || type == NODE_CDATA_SECTION)
-        {
-            CBstr value;
-            Check(child->get_text(value.Receive()));
-            elements[index].text += text::WideToUtf8(value.View());
-        }
-        ComPtr<IXMLDOMNode> next;
-        Check(child->get_nextSibling(&next));
-        child = std::move(next);
-    }
-}
-
 } // namespace
 
 OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
@@ -303,13 +270,6 @@ OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>&
         return OutlineResult::Refused;
     }
     return OutlineResult::Read;
-}
-
-void ReadOutline(CXmlDocumentWrapper& doc, std::vector<OutlineElement>& elements)
-{
-    const XmlNodeRef root = doc.GetRootNode();
-    if (root)
-        CollectElements(root.Get(), 0, -1, elements);
 }
 
 int DeepestLevel(const std::vector<OutlineElement>& elements)

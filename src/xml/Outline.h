@@ -2,8 +2,6 @@
 // parser: what a checker needs to point at a line. Nothing else is read.
 #pragma once
 
-#include "xml/XmlDocumentWrapper.h"
-
 #include <string>
 #include <vector>
 
@@ -40,10 +38,6 @@ enum class OutlineResult
 // not used at all, so that no entity of a package's file is ever expanded.
 OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
                           ParseProblem& problem);
-
-// The same from a loaded document, without positions: for when the parser
-// above is unavailable. Raises what the DOM raises.
-void ReadOutline(CXmlDocumentWrapper& doc, std::vector<OutlineElement>& elements);
 
 // The deepest element's depth in elements (0: the root alone), -1 for none.
 int DeepestLevel(const std::vector<OutlineElement>& elements);

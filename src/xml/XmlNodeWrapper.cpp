@@ -1,6 +1,7 @@
 #include "xml/XmlNodeWrapper.h"
 
 #include "text/Utf8.h"
+#include "xml/ChildNodes.h"
 
 using xml::CBstr;
 using xml::Check;
@@ -34,29 +35,60 @@ XmlNodeRef CXmlNodeWrapper::FindChild(const std::string& name) const
     try
     {
         const std::wstring wanted = text::Utf8ToWide(name);
-        XmlNodeRef child;
-        Check(m_pNode->get_firstChild(&child));
-        while (child)
-        {
-            DOMNodeType type = NODE_INVALID;
-            Check(child->get_nodeType(&type));
-            if (type == NODE_ELEMENT)
-            {
-                CBstr childName;
-                Check(child->get_nodeName(childName.Receive()));
-                if (childName.View() == wanted)
-                    return child;
-            }
-            XmlNodeRef next;
-            Check(child->get_nextSibling(&next));
-            child = std::move(next);
-        }
-        return nullptr;
+        XmlNodeRef found;
+        xml::ForEachChild(m_pNode.Get(),
+                          [&](const XmlNodeRef& child, DOMNodeType type)
+                          {
+                              if (type != NODE_ELEMENT)
+                                  return true;
+                              CBstr childName;
+                              Check(child->get_nodeName(childName.Receive()));
+                              if (childName.View() == wanted)
+                                  found = child;
+                              return !found;
+                          });
+        return found;
     }
     catch (const _com_error&)
     {
         return nullptr; // a failing look-up matches nothing
     }
+}
+
+std::vector<XmlNodeRef> CXmlNodeWrapper::ChildElements() const
+{
+    std::vector<XmlNodeRef> elements;
+    if (!m_pNode)
+        return elements;
+    xml::ForEachChild(m_pNode.Get(),
+                      [&](const XmlNodeRef& child, DOMNodeType type)
+                      {
+                          if (type == NODE_ELEMENT)
+                              elements.push_back(child);
+                          return true;
+                      });
+    return elements;
+}
+
+long CXmlNodeWrapper::CountChildren() const
+{
+    if (!m_pNode)
+        return 0;
+    ComPtr<IXMLDOMNodeList> children;
+    Check(m_pNode->get_childNodes(&children));
+    long count = 0;
+    if (children)
+        Check(children->get_length(&count));
+    return count;
+}
+
+std::string CXmlNodeWrapper::GetName() const
+{
+    if (!m_pNode)
+        return {};
+    CBstr name;
+    Check(m_pNode->get_nodeName(name.Receive()));
+    return text::WideToUtf8(name.View());
 }
 
 XmlNodeRef CXmlNodeWrapper::GetChild(long index) const

@@ -4,6 +4,7 @@
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
+#include <vector>
 
 class CXmlNodeWrapper
 {
@@ -11,7 +12,7 @@ public:
     // Holds its own reference on node. With releaseOnDestroy false the
     // destructor forgets the node without releasing it.
     CXmlNodeWrapper(XmlNodeRef node, BOOL releaseOnDestroy);
-    virtual ~CXmlNodeWrapper();
+    ~CXmlNodeWrapper();
     CXmlNodeWrapper(const CXmlNodeWrapper&) = delete;
     CXmlNodeWrapper& operator=(const CXmlNodeWrapper&) = delete;
 
@@ -21,6 +22,14 @@ public:
 
     // The first child element with that name; null when none, and on any error.
     XmlNodeRef FindChild(const std::string& name) const;
+    // The child elements, in document order; none for an empty wrapper.
+    // Raises what the DOM raises.
+    std::vector<XmlNodeRef> ChildElements() const;
+    // Children of any kind, counted by the DOM's list, not walked: a share
+    // may hold thousands. 0 for an empty wrapper.
+    long CountChildren() const;
+    // The node's name; "" for an empty wrapper.
+    std::string GetName() const;
     // Child number index of any kind, or null.
     XmlNodeRef GetChild(long index) const;
     // "" for an empty wrapper.

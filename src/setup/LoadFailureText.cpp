@@ -1,9 +1,6 @@
-#include "cli/LoadFailureText.h"
+#include "setup/LoadFailureText.h"
 
 #include "setup/SystemText.h"
-
-namespace cli
-{
 
 std::string DescribeLoadFailure(const XmlLoadError& error)
 {
@@ -29,5 +26,3 @@ std::string DescribeLoadFailure(const XmlLoadError& error)
     }
     return "loaded";
 }
-
-} // namespace cli

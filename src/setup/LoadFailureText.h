@@ -1,15 +1,10 @@
-// Why a package's file did not load, as the console companion says it.
+// Why a package's file did not load, in the words both programs use.
 #pragma once
 
 #include "xml/XmlDocumentWrapper.h"
 
 #include <string>
 
-namespace cli
-{
-
 // error: a failed load. The cause as it was found ("it has a DTD
 // (<!DOCTYPE>), which tavik refuses"), never a guess.
 std::string DescribeLoadFailure(const XmlLoadError& error);
-
-} // namespace cli
