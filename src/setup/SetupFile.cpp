@@ -52,58 +52,86 @@ std::string ClientModeMeaning(const SetupFileElement& row, const std::string& mo
     return where;
 }
 
-// A message element: only a non-empty text replaces the built-in one.
-#define MESSAGE(element, what, field)                                                              \
-    {                                                                                              \
-        kInterfaceSection, element, SetupValueKind::Message, what,                                 \
-            [](SetupConfig& c, std::string text)                                                   \
-        {                                                                                          \
-            if (!text.empty())                                                                     \
-                c.messages.field = std::move(text);                                                \
-        },                                                                                         \
-            nullptr, TextPlace::None, 0, nullptr                                                   \
-    }
-#define WINDOW_TEXT(element, place, control, builtIn, what)                                        \
-    {                                                                                              \
-        kInterfaceSection, element, SetupValueKind::WindowText, what, nullptr, nullptr,            \
-            TextPlace::place, control, builtIn                                                     \
-    }
+SetupFileElement WindowTextRow(const char* element, TextPlace place, int control,
+                               const char* builtIn, const char* what)
+{
+    SetupFileElement row{kInterfaceSection, element, SetupValueKind::WindowText, what};
+    row.place = place;
+    row.control = control;
+    row.builtIn = builtIn;
+    return row;
+}
+
+// A message element; fill keeps the built-in text for an empty one (Keep).
+SetupFileElement MessageRow(const char* element, const char* what,
+                            void (*fill)(SetupConfig&, std::string))
+{
+    SetupFileElement row{kInterfaceSection, element, SetupValueKind::Message, what};
+    row.fill = fill;
+    return row;
+}
+
+void Keep(std::string& target, std::string text)
+{
+    if (!text.empty())
+        target = std::move(text);
+}
 
 // The element names are the ones installers already ship, spelling included.
 // Built on first use: the window's text table is made from it, whenever asked.
 std::vector<SetupFileElement> MakeSetupFile()
 {
     return {
-        WINDOW_TEXT("Caption", WindowCaption, 0, "Настройки Клиента", "the window title"),
-        WINDOW_TEXT("OnWhiteText1", HeaderTitle, 0, "Необходимые настройки для работы Zorvan",
-                    "the bold line of the header"),
-        WINDOW_TEXT("OnWhiteText2", HeaderText, 0,
-                    "Пожалуйста, введите данные, необходимые для корректной работы программы",
-                    "the second line of the header"),
-        WINDOW_TEXT("UseLocal", Caption, IDC_USE_RUSSIAN, "Использовать русский интерфейс",
-                    "the Russian-interface check box"),
-        WINDOW_TEXT("ShareDownloads", Caption, IDC_SHARE, "расшарить эту директорию",
-                    "the share-the-folder check box"),
-        WINDOW_TEXT("Next", Caption, IDC_NEXT, "Далее", "the Next button"),
-        WINDOW_TEXT("Brose", Caption, IDC_BROWSE, "Обзор..", "the Browse button"),
-        WINDOW_TEXT("NickFiled", Label, IDC_NICK_LABEL, "Введите ник:", "the nick prompt"),
-        WINDOW_TEXT("IPHelp", Label, IDC_IP_HINT,
-                    "(программа установки попытается автоматически определить ваш IP адрес)",
-                    "the hint under the address"),
-        WINDOW_TEXT("IPFiled", Label, IDC_IP_LABEL, "Введите IP: ", "the address prompt"),
-        WINDOW_TEXT("NickHelp", Label, IDC_NICK_HINT, "(латинскими символами без пробелов)",
-                    "the hint under the nick"),
-        WINDOW_TEXT("DownloadPath", Label, IDC_DOWNLOAD_LABEL,
-                    "Путь, куда будут сохраняться скаченные файлы:", "the download folder prompt"),
+        WindowTextRow("Caption", TextPlace::WindowCaption, 0, "Настройки Клиента",
+                      "the window title"),
+        WindowTextRow("OnWhiteText1", TextPlace::HeaderTitle, 0,
+                      "Необходимые настройки для работы Zorvan", "the bold line of the header"),
+        WindowTextRow("OnWhiteText2", TextPlace::HeaderText, 0,
+                      "Пожалуйста, введите данные, необходимые для корректной работы программы",
+                      "the second line of the header"),
+        WindowTextRow("UseLocal", TextPlace::Caption, IDC_USE_RUSSIAN,
+                      "Использовать русский интерфейс", "the Russian-interface check box"),
+        WindowTextRow("ShareDownloads", TextPlace::Caption, IDC_SHARE, "расшарить эту директорию",
+                      "the share-the-folder check box"),
+        WindowTextRow("Next", TextPlace::Caption, IDC_NEXT, "Далее", "the Next button"),
+        WindowTextRow("Brose", TextPlace::Caption, IDC_BROWSE, "Обзор..", "the Browse button"),
+        WindowTextRow("NickFiled", TextPlace::Label, IDC_NICK_LABEL,
+                      "Введите ник:", "the nick prompt"),
+        WindowTextRow("IPHelp", TextPlace::Label, IDC_IP_HINT,
+                      "(программа установки попытается автоматически определить ваш IP адрес)",
+                      "the hint under the address"),
+        WindowTextRow("IPFiled", TextPlace::Label, IDC_IP_LABEL,
+                      "Введите IP: ", "the address prompt"),
+        WindowTextRow("NickHelp", TextPlace::Label, IDC_NICK_HINT,
+                      "(латинскими символами без пробелов)", "the hint under the nick"),
+        WindowTextRow(
+            "DownloadPath", TextPlace::Label, IDC_DOWNLOAD_LABEL,
+            "Путь, куда будут сохраняться скаченные файлы:", "the download folder prompt"),
 
-        MESSAGE("WrongIP", "the wrong-address message", badIP.text),
-        MESSAGE("WrongIPCaption", "its caption", badIP.caption),
-        MESSAGE("RussianNick", "the Cyrillic-nick message", cyrillicNick.text),
-        MESSAGE("RussianNickCaption", "its caption", cyrillicNick.caption),
-        MESSAGE("WrongNick", "the wrong-nick message", badNick.text),
-        MESSAGE("WrongNickCaption", "its caption", badNick.caption),
-        MESSAGE("NoSettings", "the no-Settings message", noSettings.text),
-        MESSAGE("NoSettingsCaption", "its caption", noSettings.caption),
+        MessageRow("WrongIP", "the wrong-address message",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.badIP.text, std::move(t)); }),
+        MessageRow("WrongIPCaption", "its caption",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.badIP.caption, std::move(t)); }),
+        MessageRow("RussianNick", "the Cyrillic-nick message",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.cyrillicNick.text, std::move(t)); }),
+        MessageRow("RussianNickCaption", "its caption",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.cyrillicNick.caption, std::move(t)); }),
+        MessageRow("WrongNick", "the wrong-nick message",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.badNick.text, std::move(t)); }),
+        MessageRow("WrongNickCaption", "its caption",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.badNick.caption, std::move(t)); }),
+        MessageRow("NoSettings", "the no-Settings message",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.noSettings.text, std::move(t)); }),
+        MessageRow("NoSettingsCaption", "its caption",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.noSettings.caption, std::move(t)); }),
         {kInterfaceSection, "CannotSave", SetupValueKind::Message, "the cannot-save message",
          [](SetupConfig& c, std::string text)
          {
@@ -112,38 +140,36 @@ std::vector<SetupFileElement> MakeSetupFile()
              c.messages.causeInSystemWords = !text.empty();
              if (!text.empty())
                  c.messages.cannotSave.text = std::move(text);
-         },
-         nullptr, TextPlace::None, 0, nullptr},
-        MESSAGE("CannotSaveCaption", "its caption", cannotSave.caption),
-        MESSAGE("TryAgain", "the try-again sentence", tryAgain),
+         }},
+        MessageRow("CannotSaveCaption", "its caption",
+                   [](SetupConfig& c, std::string t)
+                   { Keep(c.messages.cannotSave.caption, std::move(t)); }),
+        MessageRow("TryAgain", "the try-again sentence",
+                   [](SetupConfig& c, std::string t) { Keep(c.messages.tryAgain, std::move(t)); }),
 
         {kPreSettingsSection, "DefDownloads", SetupValueKind::Folder, "the first download folder",
-         [](SetupConfig& c, std::string text) { c.defDownloads = std::move(text); }, nullptr,
-         TextPlace::None, 0, nullptr},
+         [](SetupConfig& c, std::string text) { c.defDownloads = std::move(text); }},
         {kPreSettingsSection, "DefShareDownloads", SetupValueKind::Flag,
          "the share box's first state",
          [](SetupConfig& c, std::string text)
          { c.defShareDownloads = FlagIsOn(text) ? DownloadSharing::On : DownloadSharing::Off; },
-         FlagMeaning, TextPlace::None, 0, nullptr},
+         FlagMeaning},
         {kPreSettingsSection, "DefUseLocal", SetupValueKind::Flag,
          "the Russian-interface box's first state",
          [](SetupConfig& c, std::string text)
          { c.defUseLocal = FlagIsOn(text) ? ClientLanguage::Russian : ClientLanguage::English; },
-         FlagMeaning, TextPlace::None, 0, nullptr},
+         FlagMeaning},
 
         {kSettingsSection, "Description", SetupValueKind::Mode,
          "what the client's Description says",
          [](SetupConfig& c, std::string text) { c.description = std::move(text); },
-         DescriptionMeaning, TextPlace::None, 0, nullptr},
+         DescriptionMeaning},
         {kSettingsSection, kClientModeElement, SetupValueKind::Mode,
          "where Zorvan.xml takes the address",
          [](SetupConfig& c, std::string text) { c.clientMode = std::move(text); },
-         ClientModeMeaning, TextPlace::None, 0, nullptr},
+         ClientModeMeaning},
     };
 }
-
-#undef MESSAGE
-#undef WINDOW_TEXT
 
 } // namespace
 

@@ -40,15 +40,15 @@ struct SetupFileElement
     const char* what; // what it is, as a package builder is told
     // Where the reader puts the element's text; window texts go to the
     // texts, row by row of WindowTexts().
-    void (*fill)(SetupConfig& config, std::string text);
+    void (*fill)(SetupConfig& config, std::string text) = nullptr;
     // What the commit makes of value, as tavikcli check notes it; null, or
     // "", when there is nothing to say.
-    std::string (*meaning)(const SetupFileElement& row, const std::string& value);
+    std::string (*meaning)(const SetupFileElement& row, const std::string& value) = nullptr;
     // A window text's place, its control (0 for the window and the band)
     // and the text shown without a tavik.xml that loads.
-    TextPlace place;
-    int control;
-    const char* builtIn;
+    TextPlace place = TextPlace::None;
+    int control = 0;
+    const char* builtIn = nullptr;
 };
 
 // Every element tavik.xml may hold, section by section.
