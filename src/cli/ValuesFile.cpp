@@ -1,7 +1,8 @@
 #include "cli/ValuesFile.h"
 
-#include "cli/InstallFolder.h"
-#include "cli/LoadFailureText.h"
+#include "setup/CommitRules.h"
+#include "setup/InstallFolder.h"
+#include "setup/LoadFailureText.h"
 #include "setup/SetupConfig.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
@@ -61,7 +62,7 @@ bool EndsWith(const std::string& text, const char* tail)
 // Whether share's first Directory is the download folder the commit shares.
 bool SharesDownloads(CXmlNodeWrapper& share)
 {
-    CXmlNodeWrapper directory(share.FindChild("Directory"), TRUE);
+    CXmlNodeWrapper directory(share.FindChild(kSharedFolderElement), TRUE);
     if (!directory.HasNode())
         return false;
     xml::ComPtr<IXMLDOMNamedNodeMap> attributes;
@@ -79,7 +80,7 @@ bool TakeValues(CXmlDocumentWrapper& doc, const std::string& clientMode, ApplyOp
                 std::string& error)
 {
     CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    CXmlNodeWrapper settings(root.FindChild(kSettingsElement), TRUE);
     if (!settings.HasNode())
     {
         error = "it has no Settings element";
@@ -106,10 +107,10 @@ bool TakeValues(CXmlDocumentWrapper& doc, const std::string& clientMode, ApplyOp
     element.Assign(settings.FindChild("DownloadDirectory"));
     if (!options.downloadDir && element.HasNode())
         options.downloadDir = element.GetText();
-    element.Assign(settings.FindChild(clientMode == "VKX" ? "ExternalIp" : "Server"));
+    element.Assign(settings.FindChild(AddressElement(clientMode)));
     if (!options.ip && element.HasNode())
         options.ip = element.GetText();
-    CXmlNodeWrapper share(root.FindChild("Share"), TRUE);
+    CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     if (!options.sharing)
         options.sharing = SharesDownloads(share) ? DownloadSharing::On : DownloadSharing::Off;
     return true;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,17 @@
 namespace driver
 {
 
-constexpr DWORD kTimeoutMs = 10000;
+// Ten seconds, times TAVIK_WAIT_SCALE where a run is known to be slow (the
+// shipped build under emulation): a program that starts is waited for, one
+// that hangs still fails.
+inline DWORD ScaledWait(DWORD ms)
+{
+    const char* scale = std::getenv("TAVIK_WAIT_SCALE");
+    const long factor = scale ? std::strtol(scale, nullptr, 10) : 1;
+    return factor > 1 ? ms * static_cast<DWORD>(factor) : ms;
+}
+
+inline const DWORD kTimeoutMs = ScaledWait(10000);
 
 class CProcess
 {
