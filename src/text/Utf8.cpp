@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -74,6 +75,58 @@ bool IsValidUtf8(std::string_view bytes)
 {
     return bytes.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
                                                   Length(bytes.size()), nullptr, 0) > 0;
+}
+
+namespace
+{
+
+// Where a character that the end of bytes cuts short begins; bytes.size()
+// when none is.
+size_t CutCharacter(std::string_view bytes)
+{
+    const size_t lookBack = std::min<size_t>(bytes.size(), 3);
+    for (size_t back = 1; back <= lookBack; ++back)
+    {
+        const unsigned char c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
+} // namespace
+
+void CUtf8Validator::Feed(std::string_view piece)
+{
+    if (!m_bValid || piece.empty())
+        return;
+    if (!m_carry.empty())
+    {
+        // Complete the cut character from the front of this piece, alone.
+        size_t take = 0;
+        while (take < piece.size() && take < 3 &&
+               (static_cast<unsigned char>(piece[take]) & 0xC0) == 0x80)
+            ++take;
+        m_carry.append(piece.data(), take);
+        piece.remove_prefix(take);
+        const size_t cut = CutCharacter(m_carry);
+        if (cut != m_carry.size() && piece.empty() && m_carry.size() < 4)
+            return; // still cut short: wait for more
+        m_bValid = IsValidUtf8(m_carry);
+        m_carry.clear();
+        if (!m_bValid)
+            return;
+    }
+    const size_t cut = CutCharacter(piece);
+    m_bValid = IsValidUtf8(piece.substr(0, cut));
+    m_carry.assign(piece.substr(cut));
+}
+
+bool CUtf8Validator::IsValid() const
+{
+    return m_bValid && (m_carry.empty() || IsValidUtf8(m_carry));
 }
 
 std::string MessageToUtf8(std::wstring_view message)

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 // code for why it cannot be read.
 DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 
-// Writes bytes to a temporary file beside path (named path.XXXXXXXX.tmp),
+// Fills the new temporary file through its handle: ERROR_SUCCESS, or the
+// system's code (or one of the filler's own) for why it did not; the save
+// then ends there, with that code.
+using TemporaryFileFiller = std::function<DWORD(HANDLE file)>;
+
+// Lets fill write a temporary file beside path (named path.XXXXXXXX.tmp),
 // flushes it and puts it in path's place, keeping what path was: its ACL,
 // creation time, attributes and other streams, as far as the file system
 // keeps them. Answers ERROR_SUCCESS, or the system's error code of the step
@@ -27,6 +33,6 @@ DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 // leaves the old file or the new one, or, killed between the replacement's
 // two renames, the old one at path.XXXXXXXX.bak, which the next save or
 // RecoverFromInterruptedSaves puts back.
-DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes);
+DWORD ReplaceFileWhole(const std::wstring& path, const TemporaryFileFiller& fill);
 
 } // namespace xml
