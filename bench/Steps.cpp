@@ -11,6 +11,7 @@
 #include "xml/FileForm.h"
 #include "xml/Fingerprint.h"
 #include "xml/Msxml.h"
+#include "xml/SaveStream.h"
 #include "xml/WholeFile.h"
 #include "xml/XmlDocumentWrapper.h"
 
@@ -193,6 +194,29 @@ int wmain(int argc, wchar_t** argv)
         ms["7 tavik's save, streamed"].push_back(Now() - t);
         if (!saved)
             std::fprintf(stderr, "tavik's save failed\n");
+
+        // tavik's save in two parts: the stream into a file of its own, and
+        // the replacement around a filler that writes nothing.
+        t = Now();
+        const std::wstring streamPath = folder + L"\\stream.xml";
+        HANDLE streamFile = ::CreateFileW(streamPath.c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        {
+            xml::ComPtr<xml::CSaveStream> stream;
+            stream.Attach(new xml::CSaveStream(streamFile, form));
+            dom->save(xml::CVariant::Unknown(stream.Get()).Get());
+            stream->Finish(text);
+            if (!stream->WroteFixedForm())
+                std::fprintf(stderr, "the streamed check refused the bytes\n");
+        }
+        ms["7a the stream: serialize, fix, check, write"].push_back(Now() - t);
+        ::CloseHandle(streamFile);
+        ::DeleteFileW(streamPath.c_str());
+        WriteWholeFile(folder + L"\\empty.xml", "");
+        t = Now();
+        xml::ReplaceFileWhole(folder + L"\\empty.xml", [](HANDLE) { return DWORD(ERROR_SUCCESS); });
+        ms["7b create, flush, replace an empty file"].push_back(Now() - t);
+        ::DeleteFileW((folder + L"\\empty.xml").c_str());
 
         // The floor.
         t = Now();

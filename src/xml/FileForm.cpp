@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr size_t kPassOn = 64 * 1024; // widened bytes gathered before they go on
+constexpr size_t kHeadStep = 256;
 
 } // namespace
 
@@ -134,12 +135,20 @@ CFormFixer::CFormFixer(const FileForm& form, FixedBytesSink out)
 
 void CFormFixer::Feed(std::string_view piece)
 {
+    // The head is taken a little at a time: a piece may be the whole document.
+    while (m_route == Route::Unknown && !piece.empty())
+    {
+        const size_t take = std::min<size_t>(piece.size(), kHeadStep);
+        m_head.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (m_head.size() >= kUtf8Bom.size() && IsDeclarationSettled(m_head))
+            SettleHead();
+    }
+    if (piece.empty())
+        return;
     switch (m_route)
     {
     case Route::Unknown:
-        m_head.append(piece);
-        if (m_head.size() >= kUtf8Bom.size() && IsDeclarationSettled(m_head))
-            SettleHead();
         break;
     case Route::Pass:
         m_out(piece);
@@ -215,6 +224,7 @@ std::string FixFileForm(std::string_view bytes, const FileForm& form,
                         const DocumentText& documentText)
 {
     std::string fixed;
+    fixed.reserve(bytes.size() + bytes.size() / 16 + kUtf8Bom.size());
     CFormFixer fixer(form, [&fixed](std::string_view piece) { fixed.append(piece); });
     fixer.Feed(bytes);
     fixer.Finish(documentText);

@@ -11,6 +11,7 @@ namespace
 {
 
 constexpr std::uint64_t kPrime = 1099511628211ull;
+constexpr size_t kHeadStep = 256;
 
 } // namespace
 
@@ -124,14 +125,16 @@ void CFingerprinter::SettleHead()
 
 void CFingerprinter::Feed(std::string_view piece)
 {
-    if (m_bHeadSettled)
+    // The head is taken a little at a time: a piece may be the whole document.
+    while (!m_bHeadSettled && !piece.empty())
     {
-        Hash(piece);
-        return;
+        const size_t take = std::min<size_t>(piece.size(), kHeadStep);
+        m_head.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (IsDeclarationSettled(m_head))
+            SettleHead();
     }
-    m_head.append(piece);
-    if (IsDeclarationSettled(m_head))
-        SettleHead();
+    Hash(piece);
 }
 
 ContentFingerprint CFingerprinter::Result()
