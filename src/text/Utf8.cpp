@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 static_assert(sizeof(wchar_t) == 2, "the platform's wide text is UTF-16");
@@ -96,6 +98,22 @@ size_t CutCharacter(std::string_view bytes)
     return bytes.size();
 }
 
+// How many bytes bytes begins with below 0x80, eight at a time.
+size_t AsciiPrefix(std::string_view bytes)
+{
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 void CUtf8Validator::Feed(std::string_view piece)
@@ -119,6 +137,9 @@ void CUtf8Validator::Feed(std::string_view piece)
         if (!m_bValid)
             return;
     }
+    // ASCII, most of a settings file, is valid as it is: the converter is
+    // asked only from the first byte beyond it.
+    piece.remove_prefix(AsciiPrefix(piece));
     const size_t cut = CutCharacter(piece);
     m_bValid = IsValidUtf8(piece.substr(0, cut));
     m_carry.assign(piece.substr(cut));
