@@ -18,10 +18,12 @@ namespace
 
 struct Run
 {
-    double startMs = 0; // launch to window
-    double nextMs = 0;  // click on Next to the end of the process
-    double peakMb = 0;  // peak working set
-    double readyMb = 0; // peak working set when the window is ready
+    double startMs = 0;    // launch to window
+    double nextMs = 0;     // click on Next to the end of the process
+    double startCpuMs = 0; // the process's processor time, launch to window
+    double nextCpuMs = 0;  // and click on Next to its end: less hit by others' load
+    double peakMb = 0;     // peak working set
+    double readyMb = 0;    // peak working set when the window is ready
     bool ok = false;
 };
 
@@ -36,6 +38,17 @@ double Now()
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// User and kernel time the process has had; 0 where the system does not say.
+double ProcessorMs(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    const auto ms = [](const FILETIME& t)
+    { return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
 }
 
 const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavik><Interface>"
@@ -65,6 +78,7 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     ready.cb = sizeof ready;
     ::GetProcessMemoryInfo(handle, &ready, sizeof ready);
     run.readyMb = static_cast<double>(ready.PeakWorkingSetSize) / (1024.0 * 1024.0);
+    run.startCpuMs = ProcessorMs(handle);
     const double clicked = Now();
     driver::Click(dialog, IDOK);
     // The system forgets a process's peak when it ends: read it until then.
@@ -77,6 +91,7 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
             peak = std::max(peak, counters.PeakWorkingSetSize);
     }
     run.nextMs = Now() - clicked;
+    run.nextCpuMs = ProcessorMs(handle) - run.startCpuMs;
     ::CloseHandle(handle);
     run.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
     const auto code = process.WaitForExit(1000);
@@ -103,8 +118,8 @@ double Median(const std::vector<double>& values)
 
 struct Ratios
 {
-    std::vector<double> start, next, peak;
-    std::vector<double> startMs, nextMs, peakMb, readyMb;
+    std::vector<double> start, next, peak, startCpu, nextCpu;
+    std::vector<double> startMs, nextMs, peakMb, readyMb, startCpuMs, nextCpuMs;
 };
 
 void PrintRatio(const char* what, const std::vector<double>& ratios)
@@ -195,6 +210,13 @@ int wmain(int argc, wchar_t** argv)
                 r.start.push_back(runs[k].startMs / base.startMs);
                 r.next.push_back(runs[k].nextMs / base.nextMs);
                 r.peak.push_back(runs[k].peakMb / base.peakMb);
+                if (base.startCpuMs > 0 && base.nextCpuMs > 0)
+                {
+                    r.startCpu.push_back(runs[k].startCpuMs / base.startCpuMs);
+                    r.nextCpu.push_back(runs[k].nextCpuMs / base.nextCpuMs);
+                }
+                r.startCpuMs.push_back(runs[k].startCpuMs);
+                r.nextCpuMs.push_back(runs[k].nextCpuMs);
                 r.startMs.push_back(runs[k].startMs);
                 r.nextMs.push_back(runs[k].nextMs);
                 r.peakMb.push_back(runs[k].peakMb);
@@ -211,9 +233,16 @@ int wmain(int argc, wchar_t** argv)
                 "(%.1f MB before Next) (medians)\n",
                 Median(r.startMs), Median(r.nextMs), Quantile(r.nextMs, 0.25),
                 Quantile(r.nextMs, 0.75), Median(r.peakMb), Median(r.readyMb));
+            std::printf("  processor time: start-up %.0f ms, Next->exit %.1f ms (medians)\n",
+                        Median(r.startCpuMs), Median(r.nextCpuMs));
             if (k == 0)
                 continue;
             PrintRatio("Next->exit", r.next);
+            if (!r.nextCpu.empty())
+            {
+                PrintRatio("Next cpu", r.nextCpu);
+                PrintRatio("start cpu", r.startCpu);
+            }
             PrintRatio("start-up", r.start);
             PrintRatio("peak memory", r.peak);
         }
