@@ -18,12 +18,14 @@ namespace
 
 struct Run
 {
-    double startMs = 0;    // launch to window
-    double nextMs = 0;     // click on Next to the end of the process
-    double startCpuMs = 0; // the process's processor time, launch to window
-    double nextCpuMs = 0;  // and click on Next to its end: less hit by others' load
-    double peakMb = 0;     // peak working set
-    double readyMb = 0;    // peak working set when the window is ready
+    double startMs = 0; // launch to window
+    double nextMs = 0;  // click on Next to the end of the process
+    // The process's processor time, launch to window: less hit by others' load.
+    // (Wine counts another process's time in 10 ms steps, and often not the last
+    // ones of a process that ended: too coarse for Next -> exit.)
+    double startCpuMs = 0;
+    double peakMb = 0;  // peak working set
+    double readyMb = 0; // peak working set when the window is ready
     bool ok = false;
 };
 
@@ -91,7 +93,6 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
             peak = std::max(peak, counters.PeakWorkingSetSize);
     }
     run.nextMs = Now() - clicked;
-    run.nextCpuMs = ProcessorMs(handle) - run.startCpuMs;
     ::CloseHandle(handle);
     run.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
     const auto code = process.WaitForExit(1000);
@@ -118,8 +119,8 @@ double Median(const std::vector<double>& values)
 
 struct Ratios
 {
-    std::vector<double> start, next, peak, startCpu, nextCpu;
-    std::vector<double> startMs, nextMs, peakMb, readyMb, startCpuMs, nextCpuMs;
+    std::vector<double> start, next, peak, startCpu;
+    std::vector<double> startMs, nextMs, peakMb, readyMb, startCpuMs;
 };
 
 void PrintRatio(const char* what, const std::vector<double>& ratios)
@@ -210,13 +211,9 @@ int wmain(int argc, wchar_t** argv)
                 r.start.push_back(runs[k].startMs / base.startMs);
                 r.next.push_back(runs[k].nextMs / base.nextMs);
                 r.peak.push_back(runs[k].peakMb / base.peakMb);
-                if (base.startCpuMs > 0 && base.nextCpuMs > 0)
-                {
+                if (base.startCpuMs > 0)
                     r.startCpu.push_back(runs[k].startCpuMs / base.startCpuMs);
-                    r.nextCpu.push_back(runs[k].nextCpuMs / base.nextCpuMs);
-                }
                 r.startCpuMs.push_back(runs[k].startCpuMs);
-                r.nextCpuMs.push_back(runs[k].nextCpuMs);
                 r.startMs.push_back(runs[k].startMs);
                 r.nextMs.push_back(runs[k].nextMs);
                 r.peakMb.push_back(runs[k].peakMb);
@@ -233,16 +230,12 @@ int wmain(int argc, wchar_t** argv)
                 "(%.1f MB before Next) (medians)\n",
                 Median(r.startMs), Median(r.nextMs), Quantile(r.nextMs, 0.25),
                 Quantile(r.nextMs, 0.75), Median(r.peakMb), Median(r.readyMb));
-            std::printf("  processor time: start-up %.0f ms, Next->exit %.1f ms (medians)\n",
-                        Median(r.startCpuMs), Median(r.nextCpuMs));
+            std::printf("  processor time to the window: %.0f ms (median)\n", Median(r.startCpuMs));
             if (k == 0)
                 continue;
             PrintRatio("Next->exit", r.next);
-            if (!r.nextCpu.empty())
-            {
-                PrintRatio("Next cpu", r.nextCpu);
+            if (!r.startCpu.empty())
                 PrintRatio("start cpu", r.startCpu);
-            }
             PrintRatio("start-up", r.start);
             PrintRatio("peak memory", r.peak);
         }
