@@ -1,6 +1,8 @@
 // The least a setup dialog must do, for the benchmark to compare tavik with:
 // the same window, both files loaded with the same DOM at start, and on Next
-// the nick changed, one shared folder added and the file saved by the DOM.
+// the nick changed, one shared folder added and the file saved whole or not at
+// all: the DOM's own save into a temporary file beside it, flushed, then moved
+// over the file in one rename.
 #include "resource.h"
 
 #include "xml/Msxml.h" // the platform's interfaces, with the uuids mingw-w64 leaves out
@@ -87,9 +89,22 @@ void Commit(HWND dialog)
         share->insertBefore(directory.Get(), before, &inserted);
         ::VariantClear(&before);
     }
-    VARIANT target = StringVariant(g_settingsPath);
-    g_settings->save(target);
+    wchar_t tempPath[MAX_PATH + 8];
+    wsprintfW(tempPath, L"%s.new", g_settingsPath);
+    VARIANT target = StringVariant(tempPath);
+    const HRESULT saved = g_settings->save(target);
     ::VariantClear(&target);
+    if (FAILED(saved))
+        return;
+    // A rename may reach the disk before the data it names: flush first.
+    HANDLE file = ::CreateFileW(tempPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    const BOOL flushed = ::FlushFileBuffers(file);
+    ::CloseHandle(file);
+    if (flushed)
+        ::MoveFileExW(tempPath, g_settingsPath, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)

@@ -1,6 +1,6 @@
 // Times tavik against the baseline dialog, interleaved: from the click on Next
 // to the end of the process, and the process's peak memory over the whole run.
-// Usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]
+// Usage: see wmain.
 #include "../tests/common/LargeSettings.h"
 #include "../tests/common/TempFolder.h"
 #include "../tests/ui/Driver.h"
@@ -20,6 +20,10 @@ struct Run
 {
     double startMs = 0; // launch to window
     double nextMs = 0;  // click on Next to the end of the process
+    // The process's processor time, launch to window: less hit by others' load.
+    // (Wine counts another process's time in 10 ms steps, and often not the last
+    // ones of a process that ended: too coarse for Next -> exit.)
+    double startCpuMs = 0;
     double peakMb = 0;  // peak working set
     double readyMb = 0; // peak working set when the window is ready
     bool ok = false;
@@ -36,6 +40,17 @@ double Now()
     LARGE_INTEGER t;
     ::QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// User and kernel time the process has had; 0 where the system does not say.
+double ProcessorMs(HANDLE process)
+{
+    FILETIME created, exited, kernel, user;
+    if (!::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return 0;
+    const auto ms = [](const FILETIME& t)
+    { return static_cast<double>((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4; };
+    return ms(kernel) + ms(user);
 }
 
 const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavik><Interface>"
@@ -65,6 +80,7 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     ready.cb = sizeof ready;
     ::GetProcessMemoryInfo(handle, &ready, sizeof ready);
     run.readyMb = static_cast<double>(ready.PeakWorkingSetSize) / (1024.0 * 1024.0);
+    run.startCpuMs = ProcessorMs(handle);
     const double clicked = Now();
     driver::Click(dialog, IDOK);
     // The system forgets a process's peak when it ends: read it until then.
@@ -84,13 +100,34 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     return run;
 }
 
-double Median(std::vector<double> values)
+// The value at fraction q of the sorted values (0.5: the median).
+double Quantile(std::vector<double> values, double q)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    const double at = q * static_cast<double>(values.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - static_cast<double>(below)) * (values[above] - values[below]);
+}
+
+double Median(const std::vector<double>& values)
+{
+    return Quantile(values, 0.5);
+}
+
+struct Ratios
+{
+    std::vector<double> start, next, peak, startCpu;
+    std::vector<double> startMs, nextMs, peakMb, readyMb, startCpuMs;
+};
+
+void PrintRatio(const char* what, const std::vector<double>& ratios)
+{
+    std::printf("  ratio %-11s median %.3f  quartiles %.3f-%.3f  range %.3f-%.3f  (%s)\n", what,
+                Median(ratios), Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0),
+                Quantile(ratios, 1), Median(ratios) <= 1.05 ? "<= 1.05" : "ABOVE 1.05");
 }
 
 std::wstring TempFolder(const wchar_t* tag)
@@ -103,82 +140,106 @@ std::wstring TempFolder(const wchar_t* tag)
 
 } // namespace
 
+// Usage: bench_runner [--rounds N] [--big-rounds N] [--sizes A,B,C] BASELINE.EXE PROGRAM.EXE...
+// Each round runs the baseline and every program once, in an order that turns
+// round by round; a program's ratios are taken against the baseline of the
+// same round. Sizes of 100,000 folders and more get --big-rounds rounds.
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 3)
+    int rounds = 25, bigRounds = 3;
+    std::vector<int> sizes = {10, 20000, 530000};
+    std::vector<std::wstring> programs;
+    for (int i = 1; i < argc; ++i)
     {
-        std::fprintf(
-            stderr,
-            "usage: bench_runner TAVIK.EXE BASELINE.EXE [ROUNDS] [FOLDERS] [BIG_FOLDERS]\n");
-        return 2;
-    }
-    const std::wstring tavik = argv[1], baseline = argv[2];
-    const int rounds = argc > 3 ? _wtoi(argv[3]) : 15;
-    const int folders = argc > 4 ? _wtoi(argv[4]) : 20000;
-    const int bigFolders = argc > 5 ? _wtoi(argv[5]) : 500000;
-
-    const std::string settings = MakeLargeSettings(folders);
-    std::printf("settings file: %d shared folders, %.2f MB; %d interleaved pairs\n", folders,
-                settings.size() / (1024.0 * 1024.0), rounds);
-    std::vector<double> startRatio, nextRatio, peakRatio;
-    std::vector<double> tavikNext, baseNext, tavikPeak, basePeak, tavikReady, baseReady;
-    int failures = 0;
-    for (int i = 0; i < rounds; ++i)
-    {
-        // Alternate which goes first, so that neither always meets a warm cache.
-        const bool tavikFirst = i % 2 == 0;
-        Run a, b;
-        const std::wstring folder = TempFolder(std::to_wstring(i).c_str());
-        if (tavikFirst)
+        const std::wstring arg = argv[i];
+        if (arg == L"--rounds" && i + 1 < argc)
+            rounds = _wtoi(argv[++i]);
+        else if (arg == L"--big-rounds" && i + 1 < argc)
+            bigRounds = _wtoi(argv[++i]);
+        else if (arg == L"--sizes" && i + 1 < argc)
         {
-            a = RunOnce(tavik, folder + L"-t", settings);
-            b = RunOnce(baseline, folder + L"-b", settings);
+            sizes.clear();
+            for (const wchar_t* p = argv[++i]; *p;)
+            {
+                sizes.push_back(_wtoi(p));
+                while (*p && *p != L',')
+                    ++p;
+                if (*p)
+                    ++p;
+            }
         }
         else
-        {
-            b = RunOnce(baseline, folder + L"-b", settings);
-            a = RunOnce(tavik, folder + L"-t", settings);
-        }
-        if (!a.ok || !b.ok)
-        {
-            ++failures;
-            continue;
-        }
-        startRatio.push_back(a.startMs / b.startMs);
-        nextRatio.push_back(a.nextMs / b.nextMs);
-        peakRatio.push_back(a.peakMb / b.peakMb);
-        tavikNext.push_back(a.nextMs);
-        baseNext.push_back(b.nextMs);
-        tavikPeak.push_back(a.peakMb);
-        tavikReady.push_back(a.readyMb);
-        baseReady.push_back(b.readyMb);
-        basePeak.push_back(b.peakMb);
+            programs.push_back(arg);
     }
-    std::printf("runs that failed: %d\n", failures);
-    std::printf("Next->exit: tavik %.0f ms, baseline %.0f ms (medians)\n", Median(tavikNext),
-                Median(baseNext));
-    std::printf("peak memory: tavik %.1f MB, baseline %.1f MB (medians)\n", Median(tavikPeak),
-                Median(basePeak));
-    std::printf("peak memory before Next: tavik %.1f MB, baseline %.1f MB (medians)\n",
-                Median(tavikReady), Median(baseReady));
-    const double next = Median(nextRatio), peak = Median(peakRatio);
-    std::printf("ratio start-up  %.2f\n", Median(startRatio));
-    std::printf("ratio Next->exit %.2f (target <= 1.20: %s)\n", next,
-                next <= 1.2 ? "met" : "MISSED");
-    std::printf("ratio peak memory %.2f (target <= 1.05: %s)\n", peak,
-                peak <= 1.05 ? "met" : "MISSED");
-
-    if (bigFolders > 0)
+    if (programs.size() < 2)
     {
-        const std::string big = MakeLargeSettings(bigFolders);
-        std::printf("large file: %d shared folders, %.1f MB\n", bigFolders,
-                    big.size() / (1024.0 * 1024.0));
-        const Run t = RunOnce(tavik, TempFolder(L"big") + L"-t", big);
-        const Run b = RunOnce(baseline, TempFolder(L"big") + L"-b", big);
-        std::printf("  tavik:    %s, start-up %.0f ms, Next->exit %.0f ms, peak %.1f MB\n",
-                    t.ok ? "committed" : "FAILED", t.startMs, t.nextMs, t.peakMb);
-        std::printf("  baseline: %s, start-up %.0f ms, Next->exit %.0f ms, peak %.1f MB\n",
-                    b.ok ? "committed" : "FAILED", b.startMs, b.nextMs, b.peakMb);
+        std::fprintf(stderr, "usage: bench_runner [--rounds N] [--big-rounds N] [--sizes A,B,C] "
+                             "BASELINE.EXE PROGRAM.EXE...\n");
+        return 2;
+    }
+
+    for (const int folders : sizes)
+    {
+        const int count = folders >= 100000 ? bigRounds : rounds;
+        const std::string settings = MakeLargeSettings(folders);
+        std::printf("\nsettings file: %d shared folders, %.2f MB; %d interleaved rounds\n", folders,
+                    settings.size() / (1024.0 * 1024.0), count);
+        std::vector<Ratios> results(programs.size());
+        int failures = 0;
+        for (int round = 0; round < count; ++round)
+        {
+            std::vector<Run> runs(programs.size());
+            bool ok = true;
+            for (size_t k = 0; k < programs.size(); ++k)
+            {
+                // Turn the order, so that none always meets a warm or a cold cache.
+                const size_t which = (k + static_cast<size_t>(round)) % programs.size();
+                const std::wstring folder =
+                    TempFolder((std::to_wstring(round) + L"-" + std::to_wstring(which)).c_str());
+                runs[which] = RunOnce(programs[which], folder, settings);
+                ok = ok && runs[which].ok;
+            }
+            if (!ok)
+            {
+                ++failures;
+                continue;
+            }
+            const Run& base = runs[0];
+            for (size_t k = 0; k < programs.size(); ++k)
+            {
+                Ratios& r = results[k];
+                r.start.push_back(runs[k].startMs / base.startMs);
+                r.next.push_back(runs[k].nextMs / base.nextMs);
+                r.peak.push_back(runs[k].peakMb / base.peakMb);
+                if (base.startCpuMs > 0)
+                    r.startCpu.push_back(runs[k].startCpuMs / base.startCpuMs);
+                r.startCpuMs.push_back(runs[k].startCpuMs);
+                r.startMs.push_back(runs[k].startMs);
+                r.nextMs.push_back(runs[k].nextMs);
+                r.peakMb.push_back(runs[k].peakMb);
+                r.readyMb.push_back(runs[k].readyMb);
+            }
+        }
+        std::printf("rounds that failed: %d\n", failures);
+        for (size_t k = 0; k < programs.size(); ++k)
+        {
+            const Ratios& r = results[k];
+            std::printf("%s %ls\n", k == 0 ? "baseline" : "program", programs[k].c_str());
+            std::printf(
+                "  start-up %.0f ms, Next->exit %.1f ms (quartiles %.1f-%.1f), peak %.1f MB "
+                "(%.1f MB before Next) (medians)\n",
+                Median(r.startMs), Median(r.nextMs), Quantile(r.nextMs, 0.25),
+                Quantile(r.nextMs, 0.75), Median(r.peakMb), Median(r.readyMb));
+            std::printf("  processor time to the window: %.0f ms (median)\n", Median(r.startCpuMs));
+            if (k == 0)
+                continue;
+            PrintRatio("Next->exit", r.next);
+            if (!r.startCpu.empty())
+                PrintRatio("start cpu", r.startCpu);
+            PrintRatio("start-up", r.start);
+            PrintRatio("peak memory", r.peak);
+        }
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -1,8 +1,11 @@
 // What a DOM forgets when it parses a file and writes it again: the byte
 // order mark, the line ends and the last line end. Read from the loaded file,
-// given back to the serialization. Pure: no window, no file.
+// given back to the serialization on its way out. Pure: no window, no file.
 #pragma once
 
+#include "xml/Declaration.h"
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +36,68 @@ private:
 
 FileForm DetectFileForm(std::string_view bytes);
 
-// Gives freshly serialized bytes the form the original file had, in place
-// (a reserve of a few bytes per line keeps it from moving). A BOM is only put
-// in front of UTF-8.
+// Where fixed bytes go, piece by piece, in order.
+using FixedBytesSink = std::function<void(std::string_view)>;
+
+// The line ends and the last line end of bytes given in order, piece by
+// piece, cut anywhere, given the form's; collected into pieces of a useful
+// size before they go on.
+class CLineEndFixer
+{
+public:
+    CLineEndFixer(const FileForm& form, FixedBytesSink out);
+    void Feed(std::string_view piece);
+    void Finish(); // after the last piece
+
+private:
+    void Pass(std::string_view bytes);
+    void Flush();
+
+    FileForm m_form;
+    FixedBytesSink m_out;
+    std::string m_ends;   // line ends that may be the last ones, held back
+    std::string m_buffer; // widened lines on their way out
+    char m_cLast = '\0';  // the byte before the next one passed
+};
+
+// Serialized bytes, given in order, piece by piece, given the loaded file's
+// form on their way to out: the declaration's encoding made true to the bytes
+// (MatchDeclarationToText), the byte order mark, the line ends and the last
+// line end. A BOM is only put in front of UTF-8. Bytes that name another
+// encoding than UTF-8 are held until the last piece, since only then is it
+// known whether they are UTF-8; all others pass as they come.
+class CFormFixer
+{
+public:
+    CFormFixer(const FileForm& form, FixedBytesSink out);
+    void Feed(std::string_view piece);
+    // After the last piece. documentText is asked for only when held bytes
+    // could be UTF-8 as well as the encoding they name.
+    void Finish(const DocumentText& documentText);
+
+private:
+    void SettleHead();
+
+    FileForm m_form;
+    FixedBytesSink m_out;
+    CLineEndFixer m_lines;
+    std::string m_head; // the first bytes, until the declaration is known
+    enum class Route
+    {
+        Unknown,
+        Pass, // UTF-16: nothing the fix-ups know how to change
+        Fix,  // UTF-8, or no encoding named
+        Hold, // another encoding named
+    } m_route = Route::Unknown;
+    std::string m_held;
+};
+
+// Gives freshly serialized bytes the form the original file had: the line
+// ends, the last line end and a BOM, only in front of UTF-8.
 void ApplyFileForm(std::string& bytes, const FileForm& form);
+
+// The whole of what CFormFixer makes of bytes.
+std::string FixFileForm(std::string_view bytes, const FileForm& form,
+                        const DocumentText& documentText);
 
 } // namespace xml

@@ -1,8 +1,8 @@
 #include "xml/Fingerprint.h"
 
-#include "text/Utf8.h"
 #include "xml/Declaration.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace xml
@@ -10,76 +10,178 @@ namespace xml
 namespace
 {
 
-// FNV-1a over 8-byte words, then the bytes left: quick enough for a large
-// file, and a lost, doubled or changed byte changes it.
-std::uint64_t HashRun(std::uint64_t hash, std::string_view run)
-{
-    constexpr std::uint64_t kPrime = 1099511628211ull;
-    size_t i = 0;
-    for (; i + 8 <= run.size(); i += 8)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, run.data() + i, 8);
-        hash = (hash ^ word) * kPrime;
-        hash ^= hash >> 29;
-    }
-    for (; i < run.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(run[i])) * kPrime;
-    return hash;
-}
+constexpr std::uint64_t kPrime = 1099511628211ull;
+constexpr size_t kHeadStep = 256;
 
 } // namespace
 
-ContentFingerprint TakeFingerprint(std::string_view bytes)
+// FNV-1a over 8-byte words, then the bytes left: quick enough for a large
+// file, and a lost, doubled or changed byte changes it. Each line is hashed
+// in runs of its own (its text, without a CR before its LF, split where the
+// encoding's name is left out) so that the fixed bytes are hashed in the same
+// runs as the serialized ones, however the pieces were cut.
+void CFingerprinter::HashText(const char* data, size_t size)
 {
-    ContentFingerprint fingerprint;
-    const EncodingValue value = FindEncodingValue(bytes);
-    if (value.Found())
-        fingerprint.encoding = bytes.substr(value.first, value.last - value.first);
-    const size_t last = bytes.find_last_not_of("\r\n");
-    const std::string_view text =
-        bytes.substr(0, last == std::string::npos ? 0 : last + 1); // final line ends off
-    const size_t start = text.rfind(kUtf8Bom, 0) == 0 ? kUtf8Bom.size() : 0;
-
-    // Line by line, so that the fixed bytes are hashed in the same runs: each
-    // line without a CR before its LF, the encoding's name left out.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (size_t pos = start; pos <= text.size();)
+    if (m_nWord)
     {
-        size_t lf = text.find('\n', pos);
-        const bool lineEnd = lf != std::string::npos;
-        size_t end = lineEnd ? lf : text.size();
-        if (lineEnd && end > pos && text[end - 1] == '\r')
-            --end;
-        if (value.first >= pos && value.last <= end)
+        const size_t take = std::min(size, sizeof m_word - m_nWord);
+        std::memcpy(m_word + m_nWord, data, take);
+        m_nWord += take;
+        data += take;
+        size -= take;
+        if (m_nWord < sizeof m_word)
+            return;
+        std::uint64_t word;
+        std::memcpy(&word, m_word, 8);
+        m_hash = (m_hash ^ word) * kPrime;
+        m_hash ^= m_hash >> 29;
+        m_nWord = 0;
+    }
+    for (; size >= 8; data += 8, size -= 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, data, 8);
+        m_hash = (m_hash ^ word) * kPrime;
+        m_hash ^= m_hash >> 29;
+    }
+    std::memcpy(m_word, data, size);
+    m_nWord = size;
+}
+
+void CFingerprinter::EndRun()
+{
+    for (size_t i = 0; i < m_nWord; ++i)
+        m_hash = (m_hash ^ m_word[i]) * kPrime;
+    m_nWord = 0;
+}
+
+// A run of CRs and LFs that text follows, so none of it is final.
+void CFingerprinter::LineEnds(std::string_view ends)
+{
+    for (size_t i = 0; i < ends.size(); ++i)
+    {
+        if (ends[i] == '\n')
         {
-            hash = HashRun(hash, text.substr(pos, value.first - pos));
-            hash = HashRun(hash, text.substr(value.last, end - value.last));
+            EndRun();
+            m_hash = (m_hash ^ '\n') * kPrime;
         }
+        else if (i + 1 == ends.size() || ends[i + 1] != '\n')
+            HashText(&ends[i], 1); // a CR that ends no line is text
+    }
+}
+
+void CFingerprinter::Hash(std::string_view bytes)
+{
+    while (!bytes.empty())
+    {
+        const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
+        const size_t lineEnd =
+            lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
+        // The CRs that end the line may be final ones, or the one before its LF.
+        size_t text = lineEnd;
+        while (text > 0 && bytes[text - 1] == '\r')
+            --text;
+        if (text > 0)
+        {
+            if (!m_ends.empty())
+            {
+                LineEnds(m_ends);
+                m_ends.clear();
+            }
+            HashText(bytes.data(), text);
+        }
+        m_ends.append(bytes.data() + text, lineEnd - text);
+        if (!lf)
+            break;
+        m_ends += '\n';
+        bytes.remove_prefix(lineEnd + 1);
+    }
+}
+
+void CFingerprinter::SettleHead()
+{
+    m_bHeadSettled = true;
+    const std::string_view head = m_head;
+    const EncodingValue value = FindEncodingValue(head);
+    const size_t start = head.rfind(kUtf8Bom, 0) == 0 ? kUtf8Bom.size() : 0;
+    if (!value.Found())
+        Hash(head.substr(start));
+    else
+    {
+        const std::string_view name = head.substr(value.first, value.last - value.first);
+        m_encoding = name;
+        if (name.find('\n') != std::string_view::npos)
+            Hash(head.substr(start)); // on no one line: the hash keeps it
         else
         {
-            hash = HashRun(hash, text.substr(pos, end - pos));
+            Hash(head.substr(start, value.first - start));
+            EndRun();
+            Hash(head.substr(value.last));
         }
-        if (!lineEnd)
-            break;
-        hash = (hash ^ '\n') * 1099511628211ull;
-        pos = lf + 1;
     }
-    fingerprint.hash = hash;
+    m_head.clear();
+    m_head.shrink_to_fit();
+}
+
+void CFingerprinter::Feed(std::string_view piece)
+{
+    // The head is taken a little at a time: a piece may be the whole document.
+    while (!m_bHeadSettled && !piece.empty())
+    {
+        const size_t take = std::min<size_t>(piece.size(), kHeadStep);
+        m_head.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (IsDeclarationSettled(m_head))
+            SettleHead();
+    }
+    Hash(piece);
+}
+
+ContentFingerprint CFingerprinter::Result()
+{
+    if (!m_bHeadSettled)
+        SettleHead();
+    m_ends.clear(); // the final line ends
+    EndRun();
+    ContentFingerprint fingerprint;
+    fingerprint.hash = m_hash;
+    fingerprint.encoding = m_encoding;
     return fingerprint;
+}
+
+ContentFingerprint TakeFingerprint(std::string_view bytes)
+{
+    CFingerprinter fingerprinter;
+    fingerprinter.Feed(bytes);
+    return fingerprinter.Result();
+}
+
+void CFixedFormReader::Feed(std::string_view piece)
+{
+    if (m_head.size() < kUtf8Bom.size())
+        m_head.append(piece.substr(0, kUtf8Bom.size() - m_head.size()));
+    m_fingerprint.Feed(piece);
+    m_utf8.Feed(piece);
+}
+
+bool CFixedFormReader::IsFixedFormOf(const ContentFingerprint& serialized)
+{
+    const ContentFingerprint is = m_fingerprint.Result();
+    if (is.hash != serialized.hash ||
+        (is.encoding != serialized.encoding && is.encoding != "UTF-8"))
+        return false;
+    if (StartsAsUtf16(m_head))
+        return true;
+    const bool saysUtf8 =
+        m_head.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() || NamesUtf8(is.encoding);
+    return !saysUtf8 || m_utf8.IsValid();
 }
 
 bool IsFixedFormOf(std::string_view fixed, const ContentFingerprint& serialized)
 {
-    const ContentFingerprint is = TakeFingerprint(fixed);
-    if (is.hash != serialized.hash ||
-        (is.encoding != serialized.encoding && is.encoding != "UTF-8"))
-        return false;
-    if (StartsAsUtf16(fixed))
-        return true;
-    const bool saysUtf8 =
-        fixed.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() || NamesUtf8(is.encoding);
-    return !saysUtf8 || text::IsValidUtf8(fixed);
+    CFixedFormReader reader;
+    reader.Feed(fixed);
+    return reader.IsFixedFormOf(serialized);
 }
 
 } // namespace xml

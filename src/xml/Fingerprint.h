@@ -1,6 +1,8 @@
 // What fixing a serialization's form must leave alone, taken before and
-// compared after: the check before fixed bytes reach the disk. Pure.
+// compared after: the check before fixed bytes reach the file. Pure.
 #pragma once
+
+#include "text/Utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -16,10 +18,49 @@ struct ContentFingerprint
     std::uint64_t hash = 0;
     std::string encoding;
 };
+
+// Takes the fingerprint of bytes given in order, piece by piece, cut
+// anywhere: the same as of the whole.
+class CFingerprinter
+{
+public:
+    void Feed(std::string_view piece);
+    ContentFingerprint Result(); // after the last piece
+
+private:
+    void SettleHead();
+    void Hash(std::string_view bytes);
+    void HashText(const char* data, size_t size);
+    void EndRun();
+    void LineEnds(std::string_view ends);
+
+    std::string m_head; // the bytes until the declaration is known
+    bool m_bHeadSettled = false;
+    std::string m_encoding;
+    std::uint64_t m_hash = 14695981039346656037ull;
+    unsigned char m_word[8] = {};
+    size_t m_nWord = 0; // bytes of a run's unfinished 8-byte word
+    std::string m_ends; // CRs and LFs not yet known to be the final ones
+};
+
 ContentFingerprint TakeFingerprint(std::string_view bytes);
 
-// True when fixed bytes have the fingerprint of the serialized bytes, name the
-// same encoding or UTF-8, and are valid UTF-8 wherever they say they are.
+// Reads fixed bytes, given in order, piece by piece, for the check.
+class CFixedFormReader
+{
+public:
+    void Feed(std::string_view piece);
+    // True when the bytes read have the fingerprint of the serialized bytes,
+    // name the same encoding or UTF-8, and are valid UTF-8 wherever they say
+    // they are. Once, after the last piece.
+    bool IsFixedFormOf(const ContentFingerprint& serialized);
+
+private:
+    CFingerprinter m_fingerprint;
+    text::CUtf8Validator m_utf8;
+    std::string m_head; // the first bytes, up to a BOM's length
+};
+
 bool IsFixedFormOf(std::string_view fixed, const ContentFingerprint& serialized);
 
 } // namespace xml

@@ -102,18 +102,11 @@ CFileHandle CreateTemporaryFile(const std::wstring& tempPath, DWORD& error)
     return file;
 }
 
-DWORD WriteAll(HANDLE file, std::string_view bytes)
+DWORD FillAndFlush(HANDLE file, const TemporaryFileFiller& fill)
 {
-    while (!bytes.empty())
-    {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr))
-            return ::GetLastError();
-        if (written == 0)
-            return ERROR_WRITE_FAULT;
-        bytes.remove_prefix(written);
-    }
+    const DWORD error = fill(file);
+    if (error != ERROR_SUCCESS)
+        return error;
     return ::FlushFileBuffers(file) ? ERROR_SUCCESS : ::GetLastError();
 }
 
@@ -150,7 +143,7 @@ bool IsPassingConflict(DWORD error)
 
 } // namespace
 
-DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
+DWORD ReplaceFileWhole(const std::wstring& path, const TemporaryFileFiller& fill)
 {
     RecoverFromInterruptedSaves(path);
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -166,7 +159,7 @@ DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes)
     if (file.get() == INVALID_HANDLE_VALUE)
         return error;
     CTempFile temp(tempPath);
-    error = WriteAll(file.get(), bytes);
+    error = FillAndFlush(file.get(), fill);
     file.reset();
     if (error != ERROR_SUCCESS)
         return error;

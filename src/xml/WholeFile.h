@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes);
 // code for why it cannot be read.
 DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 
-// Writes bytes to a temporary file beside path (see SaveFiles.h), flushes
+// Fills the new temporary file through its handle: ERROR_SUCCESS, or the
+// system's code (or one of the filler's own) for why it did not; the save
+// then ends there, with that code.
+using TemporaryFileFiller = std::function<DWORD(HANDLE file)>;
+
+// Lets fill write a temporary file beside path (see SaveFiles.h), flushes
 // it, carries onto it what path was (CarryFileIdentity: attributes, named
 // streams, creation time, DACL) and renames it over path in one step.
 // Answers ERROR_SUCCESS, or the system's error code of the step that failed
@@ -27,6 +33,6 @@ DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 // temporary file is gone. At every instant, a kill included, path holds the
 // old file or the new one, whole; a kill leaves at most the temporary file,
 // which the next save or RecoverFromInterruptedSaves removes.
-DWORD ReplaceFileWhole(const std::wstring& path, std::string_view bytes);
+DWORD ReplaceFileWhole(const std::wstring& path, const TemporaryFileFiller& fill);
 
 } // namespace xml

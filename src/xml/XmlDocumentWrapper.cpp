@@ -1,12 +1,10 @@
 #include "xml/XmlDocumentWrapper.h"
 
 #include "text/Utf8.h"
-#include "xml/Declaration.h"
 #include "xml/FileForm.h"
-#include "xml/Fingerprint.h"
 #include "xml/DtdRefusal.h"
 #include "xml/Outline.h"
-#include "xml/StringStream.h"
+#include "xml/SaveStream.h"
 #include "xml/WholeFile.h"
 
 #include <objbase.h>
@@ -14,6 +12,7 @@
 #include <shlwapi.h>
 
 #include <exception>
+#include <string>
 
 using xml::Check;
 using xml::ComPtr;
@@ -143,15 +142,38 @@ bool HasDoctype(IXMLDOMDocument* doc)
     return SUCCEEDED(doc->get_doctype(&doctype)) && doctype;
 }
 
-// The document as the DOM writes it. The room reserved holds the loaded
-// file's size and a little more, so that neither the DOM's writing nor the
-// fix-ups that follow move the bytes.
-std::string Serialize(IXMLDOMDocument* doc, size_t expectedSize)
+// The document as the DOM writes it, into stream.
+HRESULT Serialize(IXMLDOMDocument* doc, IStream* stream)
 {
-    ComPtr<xml::CStringStream> stream;
-    stream.Attach(new xml::CStringStream(expectedSize + expectedSize / 32 + 4096));
-    Check(doc->save(CVariant::Unknown(stream.Get()).Get()));
-    return std::move(stream->Bytes());
+    return doc->save(CVariant::Unknown(stream).Get());
+}
+
+// The document's own text, as the DOM holds it.
+std::wstring DocumentText(IXMLDOMDocument* doc)
+{
+    xml::CBstr text;
+    Check(doc->get_xml(text.Receive()));
+    return std::wstring(text.View());
+}
+
+// Serializes the document into file, given form on the way, and checks what
+// was written. A failing DOM call raises _com_error.
+XmlSaveError WriteInForm(IXMLDOMDocument* doc, const xml::FileForm& form, HANDLE file)
+{
+    ComPtr<xml::CSaveStream> stream;
+    stream.Attach(new xml::CSaveStream(file, form));
+    const HRESULT serialized = Serialize(doc, stream.Get());
+    if (stream->WriteError() != ERROR_SUCCESS)
+        return {XmlSaveFailure::NotWritten, S_OK, stream->WriteError()};
+    Check(serialized);
+    const DWORD written = stream->Finish([doc] { return DocumentText(doc); });
+    if (written != ERROR_SUCCESS)
+        return {XmlSaveFailure::NotWritten, S_OK, written};
+    // Nothing reaches the file's place that is not the DOM's own text in the
+    // file's form: refused here, the temporary file never replaces it.
+    if (!stream->WroteFixedForm())
+        return {XmlSaveFailure::FormNotKept, S_OK, ERROR_SUCCESS};
+    return {};
 }
 
 } // namespace
@@ -222,7 +244,6 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
     }
     m_strPath = full;
     m_form = form;
-    m_nLoadedSize = size;
     return error;
 }
 
@@ -258,16 +279,33 @@ bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 
 XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
 {
-    std::string bytes = Serialize(m_pDoc.Get(), m_nLoadedSize);
-    const xml::ContentFingerprint serialized = xml::TakeFingerprint(bytes);
-    xml::MatchDeclarationToBytes(bytes);
-    xml::ApplyFileForm(bytes, m_form);
-    // Nothing reaches the disk that is not the DOM's own text in the file's form.
-    if (!xml::IsFixedFormOf(bytes, serialized))
-        return {XmlSaveFailure::FormNotKept, S_OK, ERROR_SUCCESS};
-    const DWORD written = xml::ReplaceFileWhole(target, bytes);
-    if (written != ERROR_SUCCESS)
-        return {XmlSaveFailure::NotWritten, S_OK, written};
+    XmlSaveError failure;
+    std::exception_ptr raised;
+    const DWORD replaced = xml::ReplaceFileWhole(
+        target,
+        [&](HANDLE file) -> DWORD
+        {
+            // Nothing may be thrown through the replacement: it removes the
+            // temporary file on its way out.
+            try
+            {
+                failure = WriteInForm(m_pDoc.Get(), m_form, file);
+            }
+            catch (...)
+            {
+                raised = std::current_exception();
+                return ERROR_CANCELLED;
+            }
+            if (failure.failure == XmlSaveFailure::NotWritten)
+                return failure.systemError;
+            return failure.failure == XmlSaveFailure::None ? ERROR_SUCCESS : ERROR_CANCELLED;
+        });
+    if (raised)
+        std::rethrow_exception(raised);
+    if (failure.failure != XmlSaveFailure::None)
+        return failure;
+    if (replaced != ERROR_SUCCESS)
+        return {XmlSaveFailure::NotWritten, S_OK, replaced};
     return {};
 }
 

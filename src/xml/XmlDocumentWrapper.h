@@ -78,9 +78,10 @@ public:
     // raises _com_error. Loading never reads any other file or address.
     bool Load(const std::string& path, XmlLoadError* error = nullptr);
 
-    // Empty path: the file the document was loaded from. Serializes, gives
-    // the bytes the loaded file's form, checks them against the serialization,
-    // then replaces the file in one step. Any failure answers false, says why
+    // Empty path: the file the document was loaded from. Serializes into a
+    // temporary file, giving the bytes the loaded file's form on their way
+    // there, checks what was written against the serialization, then
+    // replaces the file in one step. Any failure answers false, says why
     // in error when given, and leaves the file as it was; nothing is raised.
     bool Save(const std::string& path = "", XmlSaveError* error = nullptr);
 
@@ -105,5 +106,4 @@ private:
     HRESULT m_hrCreate = S_OK; // why there is no document, if there is none
     std::wstring m_strPath;    // full path of the loaded file
     xml::FileForm m_form;      // how that file was laid out, restored on save
-    size_t m_nLoadedSize = 0;  // its size: what a save will roughly write
 };

@@ -1,6 +1,7 @@
 #include "xml/Declaration.h"
 #include "xml/FileForm.h"
 #include "xml/Fingerprint.h"
+#include "text/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ struct Case
 {
     std::string bytes;
     std::string expected;
+    std::wstring text = L"Путь"; // what the DOM holds beyond ASCII
 };
 
 class MatchDeclarationCases : public testing::TestWithParam<Case>
@@ -20,12 +22,15 @@ class MatchDeclarationCases : public testing::TestWithParam<Case>
 TEST_P(MatchDeclarationCases, Gives)
 {
     std::string bytes = GetParam().bytes;
-    xml::MatchDeclarationToBytes(bytes);
+    xml::MatchDeclarationToText(bytes, [this] { return GetParam().text; });
     EXPECT_EQ(bytes, GetParam().expected);
 }
 
 const std::string kUtf8Body = "<a>Путь</a>";
 const std::string k1251Body = "<a>\xCF\xF3\xF2\xFC</a>"; // the same word in Windows-1251
+// Windows-1251 whose bytes pair up as valid UTF-8: a capital letter before
+// Ё or №, the lead and continuation bytes of U+0128 and U+04B9.
+const std::string k1251AlsoUtf8 = "<a>\xC4\xA8 \xD2\xB9</a>"; // "ДЁ Т№"
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, MatchDeclarationCases,
@@ -50,7 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
              "<?xml version=\"1.0\"?><encoding a=\"b\">Путь</encoding>"},
         Case{"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"cp1251\"?>" + kUtf8Body,
              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kUtf8Body},
-        Case{"", ""}));
+        Case{"", ""},
+        // Valid UTF-8 that is not the document's text in UTF-8: the DOM
+        // wrote the declared encoding, which stays.
+        Case{"<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + k1251AlsoUtf8,
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + k1251AlsoUtf8, L"ДЁ Т№"},
+        // The same text written as UTF-8 under that name is relabelled.
+        Case{"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>ДЁ Т№</a>",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>ДЁ Т№</a>", L"ДЁ Т№"},
+        // A character less or more than the document holds is not its text.
+        Case{"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>ДЁ</a>",
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>ДЁ</a>", L"ДЁЁ"},
+        Case{"<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>ДЁЁ</a>",
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>ДЁЁ</a>", L"ДЁ"},
+        // Beyond the BMP: a surrogate pair on the DOM's side.
+        Case{"<?xml version=\"1.0\" encoding=\"koi8-r\"?><a>\xF0\x9F\x98\x80</a>",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xF0\x9F\x98\x80</a>",
+             L"\xD83D\xDE00"}));
 
 } // namespace
 
@@ -67,9 +88,10 @@ TEST(FixedForm, WhatTheFixUpsMakeIsAccepted)
           xml::FileForm{true, false, true}})
     {
         std::string fixed = kSerialized;
-        xml::MatchDeclarationToBytes(fixed);
+        xml::MatchDeclarationToText(fixed, [] { return std::wstring(L"Путь"); });
         xml::ApplyFileForm(fixed, form);
         EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(kSerialized))) << fixed;
+        EXPECT_EQ(xml::FixFileForm(kSerialized, form, [] { return std::wstring(L"Путь"); }), fixed);
     }
     EXPECT_TRUE(xml::IsFixedFormOf("<a/>", xml::TakeFingerprint("<a/>")));
     const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
@@ -143,5 +165,129 @@ TEST(FileForm, CrLfWidenedInPlace)
     xml::ApplyFileForm(bytes, xml::FileForm{true, true, true});
     EXPECT_EQ(bytes, "\xEF\xBB\xBF\r\n<a/>\r\n");
 }
+
+} // namespace
+
+namespace
+{
+
+// The save hands its steps the DOM's bytes in whatever pieces the DOM writes:
+// each step must make of them what it makes of the whole.
+const std::string kPieces[] = {
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\r\n  <b x=\"y\">Путь\r"
+    "1</b>\r\n\r\n</a>\r\n\r\n",
+    "<?xml version='1.0' encoding='windows-1251'?>\n<a>\n\t<b>Путь, 12345678</b>\n</a>",
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\xC4\xA8 \xCF\xF3\xF2\xFC</a>\n",
+    "<a>\n\n<b/>\r\r\n</a>\r\r",
+    "\n<?xml version=\"1.0\"?><a/>",
+};
+
+const xml::FileForm kForms[] = {
+    {false, false, true}, {true, true, false}, {false, true, true}, {true, false, false}};
+
+std::wstring TextOf(const std::string& bytes)
+{
+    return text::IsValidUtf8(bytes) ? text::Utf8ToWide(bytes) : std::wstring(L"Пїть");
+}
+
+TEST(CutAnywhere, FingerprintIsTheWholes)
+{
+    for (const std::string& bytes : kPieces)
+    {
+        const xml::ContentFingerprint whole = xml::TakeFingerprint(bytes);
+        for (size_t cut = 0; cut <= bytes.size(); ++cut)
+            for (size_t second = cut; second <= bytes.size(); second += 7)
+            {
+                xml::CFingerprinter pieces;
+                pieces.Feed(std::string_view(bytes).substr(0, cut));
+                pieces.Feed(std::string_view(bytes).substr(cut, second - cut));
+                pieces.Feed(std::string_view(bytes).substr(second));
+                const xml::ContentFingerprint result = pieces.Result();
+                EXPECT_EQ(result.hash, whole.hash) << bytes << " cut at " << cut << ", " << second;
+                EXPECT_EQ(result.encoding, whole.encoding);
+            }
+    }
+}
+
+TEST(CutAnywhere, FixedFormIsTheWholes)
+{
+    for (const std::string& bytes : kPieces)
+        for (const xml::FileForm& form : kForms)
+        {
+            const auto text = [&bytes] { return TextOf(bytes); };
+            const std::string whole = xml::FixFileForm(bytes, form, text);
+            for (size_t cut = 0; cut <= bytes.size(); ++cut)
+            {
+                std::string fixed;
+                xml::CFormFixer fixer(form, [&fixed](std::string_view piece) { fixed += piece; });
+                fixer.Feed(std::string_view(bytes).substr(0, cut));
+                fixer.Feed(std::string_view(bytes).substr(cut));
+                fixer.Finish(text);
+                EXPECT_EQ(fixed, whole) << bytes << " cut at " << cut;
+            }
+            EXPECT_TRUE(xml::IsFixedFormOf(whole, xml::TakeFingerprint(bytes))) << bytes;
+        }
+}
+
+TEST(CutAnywhere, Utf8ValidityIsTheWholes)
+{
+    for (const std::string& bytes :
+         {std::string("a\xD0\x9F\xE2\x84\x96\xF0\x9F\x98\x80z"), std::string("\xD0\x9F\xD0"),
+          std::string("\xE2\x84\xD0\x9F"), std::string("\xC0\xAF"), std::string("\x9F\xD0\x9F"),
+          std::string("\xED\xA0\x80"), std::string("\xF0\x9F\x98\x80\x80")})
+    {
+        for (size_t cut = 0; cut <= bytes.size(); ++cut)
+            for (size_t second = cut; second <= bytes.size(); ++second)
+            {
+                text::CUtf8Validator validator;
+                validator.Feed(std::string_view(bytes).substr(0, cut));
+                validator.Feed(std::string_view(bytes).substr(cut, second - cut));
+                validator.Feed(std::string_view(bytes).substr(second));
+                EXPECT_EQ(validator.IsValid(), text::IsValidUtf8(bytes))
+                    << testing::PrintToString(bytes) << " cut at " << cut << ", " << second;
+            }
+    }
+}
+
+struct FixCase
+{
+    const char* name;
+    std::string serialized;
+    xml::FileForm form;
+    std::wstring text; // what the DOM holds beyond ASCII
+    std::string expected;
+};
+
+class FixFileFormCases : public testing::TestWithParam<FixCase>
+{
+};
+
+TEST_P(FixFileFormCases, Gives)
+{
+    const FixCase& c = GetParam();
+    const std::string fixed = xml::FixFileForm(c.serialized, c.form, [&c] { return c.text; });
+    EXPECT_EQ(fixed, c.expected);
+    EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(c.serialized)));
+}
+
+const std::string kDecl1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n";
+const xml::FileForm kBomCrLf{true, true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FixFileFormCases,
+    testing::Values(
+        // Windows-1251 that is valid UTF-8 as well: neither relabelled nor
+        // given a BOM, which would make it UTF-8 to every reader.
+        FixCase{"Windows1251AlsoUtf8", kDecl1251 + "<a>\xC4\xA8</a>\n", kBomCrLf, L"ДЁ",
+                kDecl1251.substr(0, kDecl1251.size() - 1) + "\r\n<a>\xC4\xA8</a>\r\n"},
+        FixCase{"Utf8UnderAnotherName", kDecl1251 + "<a>ДЁ</a>\n", kBomCrLf, L"ДЁ",
+                "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>ДЁ</a>\r\n"},
+        FixCase{"AsciiUnderAnotherName", kDecl1251 + "<a>x</a>\n", kBomCrLf, L"",
+                "\xEF\xBB\xBF" + kDecl1251.substr(0, kDecl1251.size() - 1) + "\r\n<a>x</a>\r\n"},
+        FixCase{"Utf8", "<?xml version=\"1.0\"?>\n<a>Путь</a>\n", xml::FileForm{true, false, false},
+                L"Путь", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a>Путь</a>"},
+        FixCase{"Utf16Untouched", std::string("\xFF\xFE<\0a\0/\0>\0\n\0", 12), kBomCrLf, L"",
+                std::string("\xFF\xFE<\0a\0/\0>\0\n\0", 12)}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

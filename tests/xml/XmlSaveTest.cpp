@@ -98,6 +98,54 @@ TEST_F(XmlSaveTest, Windows1251FileKeepsItsText)
     EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).GetText(), "Bob");
 }
 
+struct Windows1251Text
+{
+    const char* name;
+    std::string bytes; // in Windows-1251
+    std::string text;  // the same, in UTF-8
+};
+
+class Windows1251FileText : public XmlFolderTest,
+                            public testing::WithParamInterface<Windows1251Text>
+{
+};
+
+// However the DOM writes a file that names windows-1251 (in that encoding, or
+// in UTF-8 and relabelled), it reads back with the same text, also where the
+// Windows-1251 bytes happen to be valid UTF-8 as well.
+TEST_P(Windows1251FileText, ReadsBackTheSame)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc,
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Zorvan><Settings>"
+             "<Nick>old</Nick><Path>" +
+                 GetParam().bytes + "</Path></Settings></Zorvan>\r\n",
+             "Zorvan.xml");
+    {
+        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        ASSERT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), GetParam().text);
+        CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
+    }
+    ASSERT_TRUE(doc.Save());
+
+    CXmlDocumentWrapper again;
+    ASSERT_TRUE(again.Load(PathOf("Zorvan.xml"))) << ReadBytes("Zorvan.xml");
+    CXmlNodeWrapper root(again.GetRootNode(), TRUE);
+    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), GetParam().text)
+        << ReadBytes("Zorvan.xml");
+    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).GetText(), "Bob");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Windows1251FileText,
+    testing::Values(Windows1251Text{"NotUtf8", "\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8", "Загрузки"},
+                    // A capital letter before Ё or №: lead and continuation bytes.
+                    Windows1251Text{"CapitalBeforeYo", "\xC4\xA8", "ДЁ"},
+                    Windows1251Text{"CapitalBeforeNumero", "\xD2\xB9 5", "Т№ 5"}),
+    [](const testing::TestParamInfo<Windows1251Text>& info) { return info.param.name; });
+
 // Each way a save can fail leaves the original byte for byte, and no stray file.
 class XmlSaveFailure : public XmlFolderTest
 {

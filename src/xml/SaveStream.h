@@ -1,0 +1,77 @@
+// The stream the DOM saves a document through: the bytes the DOM writes are
+// fingerprinted as they come, given the loaded file's form and written to
+// the temporary file, with what the check needs read from them on the way
+// out. One pass over the bytes, no copy of the whole document.
+#pragma once
+
+#include "xml/FileForm.h"
+#include "xml/FileWriter.h"
+#include "xml/Fingerprint.h"
+
+#include <objidl.h>
+
+#include <string>
+
+namespace xml
+{
+
+class CSaveStream final : public IStream
+{
+public:
+    // Owned through COM references: starts with one, for the creator. Writes
+    // to file, which must outlive it.
+    CSaveStream(HANDLE file, const FileForm& form);
+
+    // After the DOM's save: the fix-ups finished and the last bytes written.
+    // ERROR_SUCCESS, or the system's code for the first write that failed.
+    DWORD Finish(const DocumentText& documentText);
+    // Why the file refused bytes, as soon as it did.
+    DWORD WriteError() const { return m_file.Error(); }
+    // The check, once, after Finish: nothing was written that is not the
+    // DOM's own text in the file's form.
+    bool WroteFixedForm();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    // ISequentialStream: bytes are taken front to back; reading is not offered.
+    HRESULT STDMETHODCALLTYPE Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Write(const void* data, ULONG size, ULONG* written) override;
+    // IStream: the position can be asked, not moved.
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
+                                   ULARGE_INTEGER* position) override;
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override;
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*,
+                                     ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override
+    {
+        return STG_E_INVALIDFUNCTION;
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override;
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    ~CSaveStream() = default;
+    void Pass(std::string_view bytes);
+    HRESULT WriteFailure() const;
+
+    ULONG m_nRefs = 1;
+    ULONGLONG m_nPosition = 0;
+    std::string m_gathered;      // the DOM's small writes, passed on together
+    CFingerprinter m_serialized; // the DOM's bytes, as it wrote them
+    CFixedFormReader m_fixed;    // the bytes as they go to the file
+    CFileWriter m_file;
+    CFormFixer m_fixer; // last: its sink is the two above
+};
+
+} // namespace xml
