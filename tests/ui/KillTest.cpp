@@ -17,7 +17,19 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-class KillDuringSave : public SetupRun
+// Two sizes: a 2 MB file, whose save lasts long enough for the folder to
+// show its temporary file, killed at moments spread over the save; and a
+// file of a few hundred bytes, whose save is over before a listing can show
+// it, killed at moments spread from the click on Next to the program's end.
+struct KillCase
+{
+    const char* name;
+    int folders; // shared folders in the settings file
+    int seconds; // how long the kills go on
+    bool fromClick;
+};
+
+class KillDuringSave : public SetupRun, public testing::WithParamInterface<KillCase>
 {
 protected:
     bool TemporaryFileExists() const
@@ -73,15 +85,17 @@ protected:
 
     static constexpr const char* kUsersFiles[] = {"Zorvan.xml.20240131.bak",
                                                   "Zorvan.xml.DEADBEEF.tmp", "Zorvan.xml.old"};
-    const std::string m_old = MakeLargeSettings(20000);
+    const std::string m_old = MakeLargeSettings(GetParam().folders);
 };
 
-TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
+TEST_P(KillDuringSave, LeavesTheOldOrTheNewFile)
 {
+    const KillCase& c = GetParam();
     WriteUsersFiles();
     // One undisturbed save: the new bytes, and how long the save's file work takes.
     ASSERT_TRUE(StartAndCommit());
-    ASSERT_TRUE(WaitForTheSave());
+    if (!c.fromClick)
+        ASSERT_TRUE(WaitForTheSave());
     const auto saveStart = Clock::now();
     ASSERT_TRUE(m_app->WaitForExit());
     const auto window = Clock::now() - saveStart;
@@ -89,12 +103,12 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     ASSERT_NE(fresh, m_old);
 
     int kills = 0, oldKept = 0, newComplete = 0, missing = 0, damaged = 0, missed = 0;
-    const auto until = Clock::now() + std::chrono::seconds(60);
+    const auto until = Clock::now() + std::chrono::seconds(c.seconds);
     constexpr int kSpread = 16; // kill moments spread over 1.5 times the window
     for (int i = 0; Clock::now() < until && i < 400; ++i)
     {
         ASSERT_TRUE(StartAndCommit()) << "run " << i;
-        if (!WaitForTheSave())
+        if (!c.fromClick && !WaitForTheSave())
         {
             ++missed; // ended before the folder showed its temporary file
             continue;
@@ -127,13 +141,19 @@ TEST_F(KillDuringSave, LeavesTheOldOrTheNewFile)
     EXPECT_FALSE(TemporaryFileExists());
     ExpectUsersFilesAsWritten();
 
-    std::printf("kill test: save window %.1f ms; %d kills: %d old kept, %d new complete, "
+    std::printf("kill test, %s: save window %.1f ms; %d kills: %d old kept, %d new complete, "
                 "%d damaged (%d of them left no file); %d runs ended before their save was "
                 "seen\n",
-                std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
+                c.name, std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
                 newComplete, damaged, missing, missed);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(kills, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KillDuringSave,
+                         testing::Values(KillCase{"TwoMegabytes", 20000, 60, false},
+                                         KillCase{"FewHundredBytes", 0, 30, true}),
+                         [](const testing::TestParamInfo<KillCase>& info)
+                         { return info.param.name; });
 
 } // namespace
