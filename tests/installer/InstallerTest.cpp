@@ -323,7 +323,9 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
     installation.Uninstall();
     EXPECT_FALSE(installation.Has(L"tavik.exe"));
     if (installed)
+    {
         EXPECT_EQ(installation.Settings(), settings) << "the user's settings did not stay";
+    }
 }
 
 const SilentCase kSilentCases[] = {
@@ -663,8 +665,10 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
             << text::WideToUtf8(refusal.parameter);
         // Wine's log leaves out an error action's message.
         if (c.kind == Kind::Nsis || !IsWine())
+        {
             EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
                 << ReadLog(installation.Log());
+        }
         EXPECT_EQ(installation.Settings(), configured) << text::WideToUtf8(refusal.parameter);
         EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "the installation did not stay";
     }
@@ -675,7 +679,9 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
     EXPECT_EQ(installation.Settings(), configured) << "the upgrade lost the settings";
     EXPECT_EQ(installation.SettingsWritten(), written) << "apply ran without values";
     if (c.kind == Kind::Msi)
+    {
         EXPECT_EQ(InstalledProducts(InstallerPath(Kind::Msi)).size(), 1u) << "both versions";
+    }
 
     run = RunInstaller(SilentCommand(c.kind, {c.nextNick, nullptr, nullptr, L"0", nullptr},
                                      installation.Folder(), installation.Log(), true));

@@ -95,7 +95,9 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewFile)
     // One undisturbed save: the new bytes, and how long the save's file work takes.
     ASSERT_TRUE(StartAndCommit());
     if (!c.fromClick)
+    {
         ASSERT_TRUE(WaitForTheSave());
+    }
     const auto saveStart = Clock::now();
     ASSERT_TRUE(m_app->WaitForExit());
     const auto window = Clock::now() - saveStart;
