@@ -1,6 +1,7 @@
 #include "xml/LegacySaves.h"
 
 #include "xml/FileHandle.h"
+#include "xml/SaveFiles.h"
 
 #include <windows.h>
 
@@ -58,9 +59,8 @@ void RecoverLegacySave(const std::wstring& path)
 {
     if (!IsMissing(path))
         return;
-    const size_t slash = path.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    std::wstring folder, fileName;
+    SplitFolder(path, folder, fileName);
 
     std::map<std::wstring, LegacyPair> byId;
     WIN32_FIND_DATAW data;

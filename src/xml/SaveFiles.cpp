@@ -83,6 +83,13 @@ OwnerState StateOf(const SaveFileOwner& owner)
 
 } // namespace
 
+void SplitFolder(const std::wstring& path, std::wstring& folder, std::wstring& fileName)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
+    fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 std::wstring TemporaryPathFor(const std::wstring& path)
 {
     wchar_t tag[kProcessDigits + 1 + kStartDigits + 1];
@@ -116,9 +123,8 @@ bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& ca
 
 void RecoverFromInterruptedSaves(const std::wstring& path)
 {
-    const size_t slash = path.find_last_of(L"\\/");
-    const std::wstring folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    const std::wstring fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    std::wstring folder, fileName;
+    SplitFolder(path, folder, fileName);
 
     RecoverLegacySave(path);
 

@@ -24,6 +24,10 @@ struct SaveFileOwner
     ULONGLONG startedAt = 0; // that process's creation time, in FILETIME units
 };
 
+// path cut after its last separator: the folder with its separator ("" for
+// a bare name), and the file's name.
+void SplitFolder(const std::wstring& path, std::wstring& folder, std::wstring& fileName);
+
 // path.~tavik-PPPPPPPP-SSSSSSSSSSSSSSSS.tmp: P this process's id, S its
 // start time, both in lower-case hex.
 std::wstring TemporaryPathFor(const std::wstring& path);
