@@ -1,12 +1,17 @@
 // The least a setup dialog must do, for the benchmark to compare tavik with:
-// the same window, both files loaded with the same DOM at start, and on Next
-// the nick changed, one shared folder added and the file saved whole or not at
-// all: the DOM's own save into a temporary file beside it, flushed, then moved
-// over the file in one rename.
+// the same window with the classic common controls, both files loaded with
+// the same DOM at start, the host's addresses looked up into the address box
+// and the window's texts and values put into their controls; on Next the five
+// inputs read, the nick changed, one shared folder added and the file saved
+// whole or not at all: the DOM's own save into a temporary file beside it,
+// flushed, then moved over the file in one rename.
+#include <winsock2.h>
+
 #include "resource.h"
 
 #include "xml/Msxml.h" // the platform's interfaces, with the uuids mingw-w64 leaves out
 
+#include <commctrl.h>
 #include <wrl/client.h>
 
 using Microsoft::WRL::ComPtr;
@@ -42,6 +47,25 @@ ComPtr<IXMLDOMDocument> LoadDocument(const wchar_t* path)
     return loaded == VARIANT_TRUE ? doc : nullptr;
 }
 
+// The required look-up: every address of the host's name, the last one shown.
+void ShowAddresses(HWND dialog)
+{
+    WSADATA data;
+    if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
+        return;
+    char name[256];
+    const hostent* host = ::gethostname(name, sizeof name) == 0 ? ::gethostbyname(name) : nullptr;
+    for (char** entry = host ? host->h_addr_list : nullptr; entry && *entry; ++entry)
+    {
+        in_addr address;
+        ::memcpy(&address, *entry, sizeof address);
+        ::SendDlgItemMessageA(dialog, IDC_IP, CB_ADDSTRING, 0,
+                              reinterpret_cast<LPARAM>(::inet_ntoa(address)));
+        ::SetDlgItemTextA(dialog, IDC_IP, ::inet_ntoa(address));
+    }
+    ::WSACleanup();
+}
+
 ComPtr<IXMLDOMNode> Select(IXMLDOMDocument* doc, const wchar_t* path)
 {
     ComPtr<IXMLDOMNode> node;
@@ -51,10 +75,35 @@ ComPtr<IXMLDOMNode> Select(IXMLDOMDocument* doc, const wchar_t* path)
     return node;
 }
 
+// The window's texts and first values, as the configuration gives them.
+void ShowTexts(HWND dialog)
+{
+    const struct
+    {
+        const wchar_t* path;
+        int control;
+    } texts[] = {{L"*/Interface/Caption", 0},
+                 {L"*/Interface/Next", IDC_NEXT},
+                 {L"*/PreSettings/DefDownloads", IDC_DOWNLOAD_DIR}};
+    for (const auto& text : texts)
+    {
+        ComPtr<IXMLDOMNode> node = g_setup ? Select(g_setup.Get(), text.path) : nullptr;
+        BSTR value = nullptr;
+        if (node && SUCCEEDED(node->get_text(&value)) && value)
+            ::SetWindowTextW(text.control ? ::GetDlgItem(dialog, text.control) : dialog, value);
+        ::SysFreeString(value);
+    }
+    ::CheckDlgButton(dialog, IDC_SHARE, BST_CHECKED);
+}
+
 void Commit(HWND dialog)
 {
-    wchar_t nick[256] = {};
+    wchar_t nick[256] = {}, ip[64] = {}, downloads[MAX_PATH] = {};
     ::GetDlgItemTextW(dialog, IDC_NICK, nick, 256);
+    ::GetDlgItemTextW(dialog, IDC_IP, ip, 64);
+    ::GetDlgItemTextW(dialog, IDC_DOWNLOAD_DIR, downloads, MAX_PATH);
+    const bool shared = ::IsDlgButtonChecked(dialog, IDC_SHARE) == BST_CHECKED;
+    const bool russian = ::IsDlgButtonChecked(dialog, IDC_USE_RUSSIAN) == BST_CHECKED;
     BSTR text = ::SysAllocString(nick);
     if (ComPtr<IXMLDOMNode> node = Select(g_settings.Get(), L"*/Settings/Nick"))
         node->put_text(text);
@@ -65,14 +114,14 @@ void Commit(HWND dialog)
     BSTR name = ::SysAllocString(L"Directory");
     g_settings->createElement(name, &directory);
     ::SysFreeString(name);
-    if (share && directory)
+    if (share && directory && shared && !russian)
     {
         BSTR attribute = ::SysAllocString(L"Virtual");
         VARIANT value = StringVariant(L"Downloads");
         directory->setAttribute(attribute, value);
         ::VariantClear(&value);
         ::SysFreeString(attribute);
-        BSTR folder = ::SysAllocString(L"C:\\downloads\\");
+        BSTR folder = ::SysAllocString(downloads);
         directory->put_text(folder);
         ::SysFreeString(folder);
         ComPtr<IXMLDOMNode> first;
@@ -118,10 +167,13 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
         wsprintfW(g_settingsPath, L"%s\\Zorvan.xml", folder);
         wchar_t setupPath[MAX_PATH];
         wsprintfW(setupPath, L"%s\\tavik.xml", folder);
+        ShowAddresses(dialog);
         g_settings = LoadDocument(g_settingsPath);
         g_setup = LoadDocument(setupPath);
         if (!g_settings)
             ::EndDialog(dialog, 1);
+        else
+            ShowTexts(dialog);
         return TRUE;
     }
     case WM_COMMAND:
@@ -141,6 +193,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    ::InitCommonControls();
     ::CoInitialize(nullptr);
     const INT_PTR result =
         ::DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_TAVIK_DIALOG), nullptr, DialogProc, 0);

@@ -72,7 +72,7 @@ void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
     dx.Text(IDC_DOWNLOAD_DIR, m_strDownloadDir);
     dx.Check(IDC_SHARE, m_bShareDownloads);
     dx.Control(IDC_CREDIT, m_lblCredit);
-    dx.Text(IDC_CREDIT, m_strCredit);
+    dx.Label(IDC_CREDIT, m_strCredit);
     dx.Control(IDC_PACKAGE_PICTURE, m_picBanner);
     dx.Control(IDC_HEADER_FRAME, m_lblHeaderFrame);
     dx.ComboString(IDC_IP, m_strIP);
@@ -81,7 +81,7 @@ void CtavikDlg::DoDataExchange(win::CDataExchange& dx)
     for (const WindowText& text : WindowTexts())
     {
         if (text.place == TextPlace::Label)
-            dx.Text(text.control, LabelText(text.control));
+            dx.Label(text.control, LabelText(text.control));
     }
 }
 
@@ -249,8 +249,10 @@ void CtavikDlg::OnNext()
         ShowError(message.text, message.caption);
         return;
     }
+    // The controls were read for this commit: ending the run needs no
+    // second reading.
     if (Commit(choices))
-        win::CDialog::OnOK();
+        EndDialog(IDOK);
 }
 
 // The file is either saved whole or, with the document in memory, left as it

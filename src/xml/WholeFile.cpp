@@ -146,11 +146,11 @@ bool IsPassingConflict(DWORD error)
 DWORD ReplaceFileWhole(const std::wstring& path, const TemporaryFileFiller& fill)
 {
     RecoverFromInterruptedSaves(path);
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool exists = ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &old) != FALSE;
+    if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return ERROR_ACCESS_DENIED;
-    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+    if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
         return ERROR_FILE_READ_ONLY;
 
     const std::wstring tempPath = TemporaryPathFor(path);
@@ -159,16 +159,18 @@ DWORD ReplaceFileWhole(const std::wstring& path, const TemporaryFileFiller& fill
     if (file.get() == INVALID_HANDLE_VALUE)
         return error;
     CTempFile temp(tempPath);
+    if (exists)
+    {
+        error = CarryFileTimesAndAttributes(old, file.get());
+        if (error != ERROR_SUCCESS)
+            return error;
+    }
     error = FillAndFlush(file.get(), fill);
     file.reset();
     if (error != ERROR_SUCCESS)
         return error;
     if (exists)
-    {
-        error = CarryFileIdentity(path, temp.Path());
-        if (error != ERROR_SUCCESS)
-            return error;
-    }
+        CarryStreamsAndDacl(path, temp.Path());
     for (int attempt = 0;; ++attempt)
     {
         error = MoveIntoPlace(path, temp.Path());
