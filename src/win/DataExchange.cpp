@@ -25,6 +25,12 @@ void CDataExchange::Text(int id, std::string& value) const
         value = GetWindowTextUtf8(item);
 }
 
+void CDataExchange::Label(int id, const std::string& value) const
+{
+    if (m_direction == DataDirection::ToControls)
+        SetWindowTextUtf8(Item(id), value);
+}
+
 void CDataExchange::Check(int id, int& value) const
 {
     HWND item = Item(id);

@@ -27,6 +27,9 @@ public:
 
     // The control's whole window text.
     void Text(int id, std::string& value) const;
+    // A text the program shows and the user cannot change (a label): it
+    // goes to the control; there is nothing to take back from it.
+    void Label(int id, const std::string& value) const;
     // A check box's state, 0 or 1.
     void Check(int id, int& value) const;
     // A check box's state as a two-valued choice whose 0 is unticked and 1

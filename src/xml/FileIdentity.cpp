@@ -48,46 +48,49 @@ void CarryStreams(const std::wstring& from, const std::wstring& to)
     } while (::FindNextStreamW(find.get(), &stream));
 }
 
-void CarryCreationTime(const std::wstring& from, const std::wstring& to)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(from.c_str(), GetFileExInfoStandard, &data))
-        return;
-    CFileHandle target(::CreateFileW(to.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (target.get() != INVALID_HANDLE_VALUE)
-        ::SetFileTime(target.get(), &data.ftCreationTime, nullptr, nullptr);
-}
-
 // Set whole as read, protection flag included: a file that had its own
 // rights keeps them, one that inherited its folder's keeps inheriting.
 void CarryDacl(const std::wstring& from, const std::wstring& to)
 {
+    // Most descriptors fit here: one call to the system instead of two.
+    std::vector<BYTE> descriptor(1024);
     DWORD size = 0;
-    ::GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
-    if (size == 0)
-        return;
-    std::vector<BYTE> descriptor(size);
-    if (::GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size, &size))
+    BOOL read = ::GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
+                                   static_cast<DWORD>(descriptor.size()), &size);
+    if (!read && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > descriptor.size())
+    {
+        descriptor.resize(size);
+        read = ::GetFileSecurityW(from.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), size,
+                                  &size);
+    }
+    if (read)
         ::SetFileSecurityW(to.c_str(), DACL_SECURITY_INFORMATION, descriptor.data());
 }
 
 } // namespace
 
-DWORD CarryFileIdentity(const std::wstring& from, const std::wstring& to)
+DWORD CarryFileTimesAndAttributes(const WIN32_FILE_ATTRIBUTE_DATA& from, HANDLE to)
 {
-    const DWORD attributes = ::GetFileAttributesW(from.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return ::GetLastError();
-    // The DACL last: it may take from this process the right to write the rest.
+    FILE_BASIC_INFO basic{};
+    basic.CreationTime.LowPart = from.ftCreationTime.dwLowDateTime;
+    basic.CreationTime.HighPart = static_cast<LONG>(from.ftCreationTime.dwHighDateTime);
+    // 0 changes nothing: the old file had none of the three to carry.
+    basic.FileAttributes =
+        from.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    if (::SetFileInformationByHandle(to, FileBasicInfo, &basic, sizeof basic))
+        return ERROR_SUCCESS;
+    const DWORD error = ::GetLastError();
+    // A file system without creation times: the attributes alone must take.
+    basic.CreationTime.QuadPart = 0;
+    if (::SetFileInformationByHandle(to, FileBasicInfo, &basic, sizeof basic))
+        return ERROR_SUCCESS;
+    return basic.FileAttributes ? error : ERROR_SUCCESS;
+}
+
+void CarryStreamsAndDacl(const std::wstring& from, const std::wstring& to)
+{
     CarryStreams(from, to);
-    CarryCreationTime(from, to);
-    const DWORD kept =
-        attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
-    if (kept && !::SetFileAttributesW(to.c_str(), kept))
-        return ::GetLastError();
     CarryDacl(from, to);
-    return ERROR_SUCCESS;
 }
 
 } // namespace xml

@@ -11,13 +11,19 @@
 namespace xml
 {
 
-// Sets on `to` what `from` is: its hidden, system and archive attributes,
-// its named streams, its creation time and its DACL (with whether it
-// inherits), as far as the platform and file system keep them. `to` must be
-// a closed file of this process's own. The attributes must take; what else
-// the platform refuses is left as a file newly made in that folder would
-// have it, as the system's own replacement does. ERROR_SUCCESS, or the
-// system's code for the attributes that did not take.
-DWORD CarryFileIdentity(const std::wstring& from, const std::wstring& to);
+// Sets on the open file `to` the creation time and the hidden, system and
+// archive attributes of `from`, as GetFileAttributesExW read them. Through
+// the handle: no second opening of either file. ERROR_SUCCESS, or the
+// system's code when the attributes did not take (a creation time the file
+// system does not keep is left as it is).
+DWORD CarryFileTimesAndAttributes(const WIN32_FILE_ATTRIBUTE_DATA& from, HANDLE to);
+
+// Sets on the closed file `to` what else `from` is: its named streams and
+// its DACL (with whether it inherits), as far as the platform and file
+// system keep them; what they refuse is left as a file newly made in that
+// folder would have it, as the system's own replacement does. The DACL comes
+// last: it may take from this process the right to write the rest. `to` must
+// be a file of this process's own.
+void CarryStreamsAndDacl(const std::wstring& from, const std::wstring& to);
 
 } // namespace xml

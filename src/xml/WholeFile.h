@@ -25,8 +25,8 @@ DWORD ReadFileForm(const std::wstring& path, FileForm& form, size_t& size);
 using TemporaryFileFiller = std::function<DWORD(HANDLE file)>;
 
 // Lets fill write a temporary file beside path (see SaveFiles.h), flushes
-// it, carries onto it what path was (CarryFileIdentity: attributes, named
-// streams, creation time, DACL) and renames it over path in one step.
+// it, carries onto it what path was (FileIdentity.h: attributes, creation
+// time, named streams, DACL) and renames it over path in one step.
 // Answers ERROR_SUCCESS, or the system's error code of the step that failed
 // (ERROR_FILE_READ_ONLY for a read-only target, ERROR_SHARING_VIOLATION for
 // one another program holds); on failure the target is as it was and the
