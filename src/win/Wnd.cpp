@@ -22,6 +22,13 @@ HWND GetSafeOwner(HWND parent)
 
 std::string GetWindowTextUtf8(HWND hWnd)
 {
+    // A form's texts are short: one call reads them whole. Only a text that
+    // fills the buffer is asked for its length.
+    wchar_t shortText[256];
+    const int read = ::GetWindowTextW(hWnd, shortText, 256);
+    if (read < 255)
+        return text::WideToUtf8(
+            std::wstring_view(shortText, read > 0 ? static_cast<size_t>(read) : 0));
     std::wstring buffer(static_cast<size_t>(::GetWindowTextLengthW(hWnd)) + 1, L'\0');
     const int length = ::GetWindowTextW(hWnd, buffer.data(), static_cast<int>(buffer.size()));
     buffer.resize(length > 0 ? static_cast<size_t>(length) : 0);

@@ -75,8 +75,8 @@ DWORD CarryFileTimesAndAttributes(const WIN32_FILE_ATTRIBUTE_DATA& from, HANDLE 
     basic.CreationTime.LowPart = from.ftCreationTime.dwLowDateTime;
     basic.CreationTime.HighPart = static_cast<LONG>(from.ftCreationTime.dwHighDateTime);
     // 0 changes nothing: the old file had none of the three to carry.
-    basic.FileAttributes =
-        from.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
+    basic.FileAttributes = from.dwFileAttributes &
+                           (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE);
     if (::SetFileInformationByHandle(to, FileBasicInfo, &basic, sizeof basic))
         return ERROR_SUCCESS;
     const DWORD error = ::GetLastError();
