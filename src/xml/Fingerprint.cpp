@@ -11,15 +11,36 @@ namespace
 {
 
 constexpr std::uint64_t kPrime = 1099511628211ull;
+constexpr std::uint64_t kOffset = 14695981039346656037ull;
+// The word a line's LF goes in as: its LF byte cannot be in a text word,
+// and its top byte is none a run's last bytes carry (0x81 to 0x87).
+constexpr std::uint64_t kLineEnd = 0x800000000000000Aull;
 constexpr size_t kHeadStep = 256;
+
+std::uint64_t Mix(std::uint64_t value)
+{
+    value *= kPrime;
+    return value ^ (value >> 29);
+}
 
 } // namespace
 
-// FNV-1a over 8-byte words, then the bytes left: quick enough for a large
-// file, and a lost, doubled or changed byte changes it. Each line is hashed
-// in runs of its own (its text, without a CR before its LF, split where the
-// encoding's name is left out) so that the fixed bytes are hashed in the same
-// runs as the serialized ones, however the pieces were cut.
+// FNV-1a over 8-byte words, each word's product folded onto itself, in four
+// lanes that take the words in turn, so that the processor multiplies four
+// at a time: quick enough for a large file, and a lost, doubled or changed
+// byte changes it. Each line is hashed in runs of its own (its text, without
+// a CR before its LF, split where the encoding's name is left out) so that
+// the fixed bytes are hashed in the same runs as the serialized ones, however
+// the pieces were cut. A run's last bytes go in as one word that also says
+// how many there were; a line's LF as a word no text can make, as no text
+// holds an LF.
+void CFingerprinter::Step(std::uint64_t word)
+{
+    m_lane[m_nLane] = Mix(m_lane[m_nLane] ^ word);
+    m_nLane = (m_nLane + 1) % kLanes;
+    ++m_nWords;
+}
+
 void CFingerprinter::HashText(const char* data, size_t size)
 {
     if (m_nWord)
@@ -33,16 +54,42 @@ void CFingerprinter::HashText(const char* data, size_t size)
             return;
         std::uint64_t word;
         std::memcpy(&word, m_word, 8);
-        m_hash = (m_hash ^ word) * kPrime;
-        m_hash ^= m_hash >> 29;
+        Step(word);
         m_nWord = 0;
+    }
+    for (; size >= 8 && m_nLane != 0; data += 8, size -= 8)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, data, 8);
+        Step(word);
+    }
+    // The lanes in step: four independent products at a time, kept where
+    // the processor holds them rather than in the object.
+    if (size >= 8 * kLanes)
+    {
+        std::uint64_t a = m_lane[0], b = m_lane[1], c = m_lane[2], d = m_lane[3];
+        const size_t blocks = size / (8 * kLanes);
+        for (size_t block = 0; block < blocks; ++block, data += 8 * kLanes)
+        {
+            std::uint64_t words[kLanes];
+            std::memcpy(words, data, sizeof words);
+            a = Mix(a ^ words[0]);
+            b = Mix(b ^ words[1]);
+            c = Mix(c ^ words[2]);
+            d = Mix(d ^ words[3]);
+        }
+        m_lane[0] = a;
+        m_lane[1] = b;
+        m_lane[2] = c;
+        m_lane[3] = d;
+        m_nWords += blocks * kLanes;
+        size -= blocks * 8 * kLanes;
     }
     for (; size >= 8; data += 8, size -= 8)
     {
         std::uint64_t word;
         std::memcpy(&word, data, 8);
-        m_hash = (m_hash ^ word) * kPrime;
-        m_hash ^= m_hash >> 29;
+        Step(word);
     }
     std::memcpy(m_word, data, size);
     m_nWord = size;
@@ -50,20 +97,31 @@ void CFingerprinter::HashText(const char* data, size_t size)
 
 void CFingerprinter::EndRun()
 {
-    for (size_t i = 0; i < m_nWord; ++i)
-        m_hash = (m_hash ^ m_word[i]) * kPrime;
+    if (m_nWord == 0)
+        return;
+    std::uint64_t word = 0;
+    std::memcpy(&word, m_word, m_nWord); // the low bytes, as the words above
+    word |= static_cast<std::uint64_t>(0x80 | m_nWord) << 56;
+    Step(word);
     m_nWord = 0;
 }
 
 // A run of CRs and LFs that text follows, so none of it is final.
 void CFingerprinter::LineEnds(std::string_view ends)
 {
+    // Nearly always one line's end, with or without its CR.
+    if (ends == "\n" || ends == "\r\n")
+    {
+        EndRun();
+        Step(kLineEnd);
+        return;
+    }
     for (size_t i = 0; i < ends.size(); ++i)
     {
         if (ends[i] == '\n')
         {
             EndRun();
-            m_hash = (m_hash ^ '\n') * kPrime;
+            Step(kLineEnd);
         }
         else if (i + 1 == ends.size() || ends[i + 1] != '\n')
             HashText(&ends[i], 1); // a CR that ends no line is text
@@ -144,7 +202,10 @@ ContentFingerprint CFingerprinter::Result()
     m_ends.clear(); // the final line ends
     EndRun();
     ContentFingerprint fingerprint;
-    fingerprint.hash = m_hash;
+    std::uint64_t hash = Mix(kOffset ^ m_nWords);
+    for (const std::uint64_t lane : m_lane)
+        hash = Mix(hash ^ lane);
+    fingerprint.hash = hash;
     fingerprint.encoding = m_encoding;
     return fingerprint;
 }

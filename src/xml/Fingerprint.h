@@ -28,16 +28,23 @@ public:
     ContentFingerprint Result(); // after the last piece
 
 private:
+    static constexpr size_t kLanes = 4;
+
     void SettleHead();
     void Hash(std::string_view bytes);
     void HashText(const char* data, size_t size);
+    void Step(std::uint64_t word);
     void EndRun();
     void LineEnds(std::string_view ends);
 
     std::string m_head; // the bytes until the declaration is known
     bool m_bHeadSettled = false;
     std::string m_encoding;
-    std::uint64_t m_hash = 14695981039346656037ull;
+    // FNV-1a's offset, each lane moved off it so that no two start alike.
+    std::uint64_t m_lane[kLanes] = {14695981039346656037ull, 14695981039346656037ull ^ 1,
+                                    14695981039346656037ull ^ 2, 14695981039346656037ull ^ 3};
+    size_t m_nLane = 0;         // the lane the next word goes to
+    std::uint64_t m_nWords = 0; // words taken, a lost one changes the count
     unsigned char m_word[8] = {};
     size_t m_nWord = 0; // bytes of a run's unfinished 8-byte word
     std::string m_ends; // CRs and LFs not yet known to be the final ones

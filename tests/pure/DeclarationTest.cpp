@@ -135,6 +135,54 @@ INSTANTIATE_TEST_SUITE_P(
               "  <b>\xCF\xF3\xF2\xFC</b>\n</a>\n"}),
     [](const auto& info) { return info.param.name; });
 
+// Lines long enough for the fingerprint to take their words four at a time.
+const std::string kLongSerialized =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>0123456789abcdefFEDCBA9876543210"
+    "zyxwvuts Путь 0123456789abcdef</b>\n\n  <c>ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij</c>\n</a>\n";
+
+TEST(FixedForm, LongLinesInTheFilesFormAreAccepted)
+{
+    for (const xml::FileForm form : {xml::FileForm{}, xml::FileForm{true, true, false}})
+    {
+        std::string fixed = kLongSerialized;
+        xml::ApplyFileForm(fixed, form);
+        EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(kLongSerialized))) << fixed;
+    }
+}
+
+class LongLineFault : public testing::TestWithParam<Fault>
+{
+};
+
+TEST_P(LongLineFault, IsCaught)
+{
+    EXPECT_FALSE(xml::IsFixedFormOf(GetParam().fixed, xml::TakeFingerprint(kLongSerialized)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LongLineFault,
+    testing::Values(Fault{"WordsSwapped",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>FEDCBA9876543210"
+                          "0123456789abcdefzyxwvuts Путь 0123456789abcdef</b>\n\n  <c>"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij</c>\n</a>\n"},
+                    Fault{"ByteDoubled",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>00123456789abcdef"
+                          "FEDCBA9876543210zyxwvuts Путь 0123456789abcdef</b>\n\n  <c>"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij</c>\n</a>\n"},
+                    Fault{"LineBreakMoved",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>0123456789abcdef"
+                          "FEDCBA9876543210\nzyxwvuts Путь 0123456789abcdef</b>\n  <c>"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij</c>\n</a>\n"},
+                    Fault{"BlankLineLost",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>0123456789abcdef"
+                          "FEDCBA9876543210zyxwvuts Путь 0123456789abcdef</b>\n  <c>"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij</c>\n</a>\n"},
+                    Fault{"LastBytesChanged",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\n  <b>0123456789abcdef"
+                          "FEDCBA9876543210zyxwvuts Путь 0123456789abcdef</b>\n\n  <c>"
+                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghiJ</c>\n</a>\n"}),
+    [](const auto& info) { return info.param.name; });
+
 } // namespace
 
 namespace
@@ -180,6 +228,7 @@ const std::string kPieces[] = {
     "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\xC4\xA8 \xCF\xF3\xF2\xFC</a>\n",
     "<a>\n\n<b/>\r\r\n</a>\r\r",
     "\n<?xml version=\"1.0\"?><a/>",
+    "<a>\r\n  <b>0123456789abcdefFEDCBA9876543210zyxwvuts Путь 0123456789abcdef</b>\r\n</a>",
 };
 
 const xml::FileForm kForms[] = {
