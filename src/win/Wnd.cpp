@@ -6,13 +6,23 @@
 #include <comdef.h>
 
 #include <exception>
+#include <unordered_map>
 
 namespace win
 {
 namespace
 {
-const wchar_t kThisProp[] = L"win.CWnd.this";
+// The windows this thread has subclassed, each with its object. Asked on
+// every message such a window gets, so kept here rather than in the window's
+// property list, which is a call to the window manager each time. A window's
+// messages come to the thread that made it, which is the one that
+// subclasses it.
+std::unordered_map<HWND, CWnd*>& SubclassedWindows()
+{
+    thread_local std::unordered_map<HWND, CWnd*> windows;
+    return windows;
 }
+} // namespace
 
 HWND GetSafeOwner(HWND parent)
 {
@@ -64,13 +74,17 @@ RECT CWnd::GetWindowRect() const
 
 bool CWnd::SubclassWindow(HWND hWnd)
 {
-    if (m_pfnSuper || ::GetPropW(hWnd, kThisProp))
-        return false;
-    if (!::SetPropW(hWnd, kThisProp, this))
+    if (m_pfnSuper || !hWnd || !SubclassedWindows().emplace(hWnd, this).second)
         return false;
     m_hWnd = hWnd;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::SubclassProc)));
+    if (!m_pfnSuper) // not a window of this process
+    {
+        SubclassedWindows().erase(hWnd);
+        m_hWnd = nullptr;
+        return false;
+    }
     return true;
 }
 
@@ -79,7 +93,7 @@ void CWnd::UnsubclassWindow()
     if (!m_pfnSuper)
         return;
     ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    ::RemovePropW(m_hWnd, kThisProp);
+    SubclassedWindows().erase(m_hWnd);
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
 }
@@ -91,9 +105,10 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 
 LRESULT CALLBACK CWnd::SubclassProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    auto* self = static_cast<CWnd*>(::GetPropW(hWnd, kThisProp));
-    if (!self)
+    const auto found = SubclassedWindows().find(hWnd);
+    if (found == SubclassedWindows().end())
         return ::DefWindowProcW(hWnd, msg, wp, lp);
+    CWnd* self = found->second;
     if (msg == WM_NCDESTROY)
     {
         const WNDPROC super = self->m_pfnSuper;
