@@ -72,10 +72,22 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     if (!dialog)
         return run;
     run.startMs = Now() - launched;
-    driver::SetItemText(dialog, 1000, L"Bench");
-    driver::SetItemText(dialog, 1024, L"10.1.2.3");
-
     HANDLE handle = ::OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, process.Id());
+    // A window that has only just been shown after a long start-up may not
+    // yet be taking messages, and the system then counts it as hung: texts
+    // sent to it are dropped. Type only once it waits for input, and see
+    // that the texts took.
+    ::WaitForInputIdle(handle, 10000);
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        driver::SetItemText(dialog, 1000, L"Bench");
+        driver::SetItemText(dialog, 1024, L"10.1.2.3");
+        if (driver::ItemText(dialog, 1000) == L"Bench" &&
+            driver::ItemText(dialog, 1024) == L"10.1.2.3")
+            break;
+        ::Sleep(100);
+    }
+
     PROCESS_MEMORY_COUNTERS ready{};
     ready.cb = sizeof ready;
     ::GetProcessMemoryInfo(handle, &ready, sizeof ready);
@@ -97,6 +109,11 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     run.peakMb = static_cast<double>(peak) / (1024.0 * 1024.0);
     const auto code = process.WaitForExit(1000);
     run.ok = code && *code == 0 && peak > 0;
+    // Gone before the next run: the system may give a later runner this one's
+    // process id, and with it this folder's name.
+    ::DeleteFileW((folder + L"\\Zorvan.xml").c_str());
+    ::DeleteFileW((folder + L"\\tavik.xml").c_str());
+    ::RemoveDirectoryW(folder.c_str());
     return run;
 }
 
