@@ -91,7 +91,9 @@ void CFingerprinter::HashText(const char* data, size_t size)
         std::memcpy(&word, data, 8);
         Step(word);
     }
-    std::memcpy(m_word, data, size);
+    // At most seven bytes: a loop is cheaper than a call to copy them.
+    for (size_t i = 0; i < size; ++i)
+        m_word[i] = static_cast<unsigned char>(data[i]);
     m_nWord = size;
 }
 
@@ -99,8 +101,11 @@ void CFingerprinter::EndRun()
 {
     if (m_nWord == 0)
         return;
-    std::uint64_t word = 0;
-    std::memcpy(&word, m_word, m_nWord); // the low bytes, as the words above
+    // The run's bytes low, as in the words above; what is left of earlier
+    // words in the buffer beyond them masked off.
+    std::uint64_t word;
+    std::memcpy(&word, m_word, sizeof word);
+    word &= (std::uint64_t(1) << (8 * m_nWord)) - 1;
     word |= static_cast<std::uint64_t>(0x80 | m_nWord) << 56;
     Step(word);
     m_nWord = 0;
