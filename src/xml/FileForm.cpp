@@ -2,6 +2,7 @@
 
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
+#include "xml/LineFeeds.h"
 
 #include <algorithm>
 
@@ -21,7 +22,8 @@ void CFileFormReader::Feed(std::string_view piece)
         return;
     if (m_head.size() < kUtf8Bom.size())
         m_head += piece.substr(0, kUtf8Bom.size() - m_head.size());
-    for (size_t i = piece.find('\n'); i != std::string::npos; i = piece.find('\n', i + 1))
+    for (size_t i = FindLineFeed(piece); i != std::string_view::npos;
+         i = FindLineFeed(piece, i + 1))
     {
         m_bSawLineEnd = true;
         const char before = i == 0 ? m_cLast : piece[i - 1];
@@ -102,7 +104,8 @@ void CLineEndFixer::Pass(std::string_view bytes)
             Flush();
     };
     size_t from = 0;
-    for (size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1))
+    for (size_t i = FindLineFeed(bytes); i != std::string_view::npos;
+         i = FindLineFeed(bytes, i + 1))
     {
         if ((i == 0 ? m_cLast : bytes[i - 1]) == '\r')
             continue;

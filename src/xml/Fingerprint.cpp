@@ -1,6 +1,7 @@
 #include "xml/Fingerprint.h"
 
 #include "xml/Declaration.h"
+#include "xml/LineFeeds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,9 +138,8 @@ void CFingerprinter::Hash(std::string_view bytes)
 {
     while (!bytes.empty())
     {
-        const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-        const size_t lineEnd =
-            lf ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data()) : bytes.size();
+        const size_t lf = FindLineFeed(bytes);
+        const size_t lineEnd = lf != std::string_view::npos ? lf : bytes.size();
         // The CRs that end the line may be final ones, or the one before its LF.
         size_t text = lineEnd;
         while (text > 0 && bytes[text - 1] == '\r')
@@ -154,7 +154,7 @@ void CFingerprinter::Hash(std::string_view bytes)
             HashText(bytes.data(), text);
         }
         m_ends.append(bytes.data() + text, lineEnd - text);
-        if (!lf)
+        if (lf == std::string_view::npos)
             break;
         m_ends += '\n';
         bytes.remove_prefix(lineEnd + 1);
