@@ -2,7 +2,7 @@
 // the same window with the classic common controls, both files loaded with
 // the same DOM at start, the host's addresses looked up into the address box
 // and the window's texts and values put into their controls; on Next the five
-// inputs read, the nick changed, one shared folder added and the file saved
+// inputs read and written, one shared folder added and the file saved
 // whole or not at all: the DOM's own save into a temporary file beside it,
 // flushed, then moved over the file in one rename.
 #include <winsock2.h>
@@ -59,9 +59,9 @@ void ShowAddresses(HWND dialog)
     {
         in_addr address;
         ::memcpy(&address, *entry, sizeof address);
-        ::SendDlgItemMessageA(dialog, IDC_IP, CB_ADDSTRING, 0,
-                              reinterpret_cast<LPARAM>(::inet_ntoa(address)));
-        ::SetDlgItemTextA(dialog, IDC_IP, ::inet_ntoa(address));
+        const char* text = ::inet_ntoa(address);
+        ::SendDlgItemMessageA(dialog, IDC_IP, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        ::SetDlgItemTextA(dialog, IDC_IP, text);
     }
     ::WSACleanup();
 }
@@ -73,6 +73,15 @@ ComPtr<IXMLDOMNode> Select(IXMLDOMDocument* doc, const wchar_t* path)
     doc->selectSingleNode(query, &node);
     ::SysFreeString(query);
     return node;
+}
+
+// The text of the settings' element at path, where there is one.
+void SetText(const wchar_t* path, const wchar_t* value)
+{
+    BSTR text = ::SysAllocString(value);
+    if (ComPtr<IXMLDOMNode> node = Select(g_settings.Get(), path))
+        node->put_text(text);
+    ::SysFreeString(text);
 }
 
 // The window's texts and first values, as the configuration gives them.
@@ -104,17 +113,17 @@ void Commit(HWND dialog)
     ::GetDlgItemTextW(dialog, IDC_DOWNLOAD_DIR, downloads, MAX_PATH);
     const bool shared = ::IsDlgButtonChecked(dialog, IDC_SHARE) == BST_CHECKED;
     const bool russian = ::IsDlgButtonChecked(dialog, IDC_USE_RUSSIAN) == BST_CHECKED;
-    BSTR text = ::SysAllocString(nick);
-    if (ComPtr<IXMLDOMNode> node = Select(g_settings.Get(), L"*/Settings/Nick"))
-        node->put_text(text);
-    ::SysFreeString(text);
+    SetText(L"*/Settings/Nick", nick);
+    SetText(L"*/Settings/Server", ip);
+    SetText(L"*/Settings/DownloadDirectory", downloads);
+    SetText(L"*/Settings/LanguageFile", russian ? L"russian.xml" : L"english.xml");
 
     ComPtr<IXMLDOMNode> share = Select(g_settings.Get(), L"*/Share");
     ComPtr<IXMLDOMElement> directory;
     BSTR name = ::SysAllocString(L"Directory");
     g_settings->createElement(name, &directory);
     ::SysFreeString(name);
-    if (share && directory && shared && !russian)
+    if (share && directory && shared)
     {
         BSTR attribute = ::SysAllocString(L"Virtual");
         VARIANT value = StringVariant(L"Downloads");

@@ -57,6 +57,21 @@ const char kSetup[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavik><Int
                       "<Caption>Setup</Caption><Next>Next</Next></Interface><PreSettings>"
                       "<DefDownloads>C:\\downloads\\</DefDownloads></PreSettings></tavik>\r\n";
 
+// The nick and the address typed, until the window shows them.
+bool TypeInputs(HWND dialog)
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        driver::SetItemText(dialog, 1000, L"Bench");
+        driver::SetItemText(dialog, 1024, L"10.1.2.3");
+        if (driver::ItemText(dialog, 1000) == L"Bench" &&
+            driver::ItemText(dialog, 1024) == L"10.1.2.3")
+            return true;
+        ::Sleep(100);
+    }
+    return false;
+}
+
 Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::string& settings)
 {
     Run run;
@@ -78,14 +93,10 @@ Run RunOnce(const std::wstring& exe, const std::wstring& folder, const std::stri
     // sent to it are dropped. Type only once it waits for input, and see
     // that the texts took.
     ::WaitForInputIdle(handle, 10000);
-    for (int attempt = 0; attempt < 50; ++attempt)
+    if (!TypeInputs(dialog))
     {
-        driver::SetItemText(dialog, 1000, L"Bench");
-        driver::SetItemText(dialog, 1024, L"10.1.2.3");
-        if (driver::ItemText(dialog, 1000) == L"Bench" &&
-            driver::ItemText(dialog, 1024) == L"10.1.2.3")
-            break;
-        ::Sleep(100);
+        ::CloseHandle(handle);
+        return run; // a failed round; the process is ended with its owner
     }
 
     PROCESS_MEMORY_COUNTERS ready{};

@@ -12,11 +12,18 @@ namespace
 {
 
 constexpr std::uint64_t kPrime = 1099511628211ull;
-constexpr std::uint64_t kOffset = 14695981039346656037ull;
 // The word a line's LF goes in as: its LF byte cannot be in a text word,
 // and its top byte is none a run's last bytes carry (0x81 to 0x87).
 constexpr std::uint64_t kLineEnd = 0x800000000000000Aull;
 constexpr size_t kHeadStep = 256;
+
+// The eight bytes at data as one word, the first byte lowest.
+std::uint64_t Word(const void* data)
+{
+    std::uint64_t word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
 
 std::uint64_t Mix(std::uint64_t value)
 {
@@ -53,17 +60,11 @@ void CFingerprinter::HashText(const char* data, size_t size)
         size -= take;
         if (m_nWord < sizeof m_word)
             return;
-        std::uint64_t word;
-        std::memcpy(&word, m_word, 8);
-        Step(word);
+        Step(Word(m_word));
         m_nWord = 0;
     }
     for (; size >= 8 && m_nLane != 0; data += 8, size -= 8)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, data, 8);
-        Step(word);
-    }
+        Step(Word(data));
     // The lanes in step: four independent products at a time, kept where
     // the processor holds them rather than in the object.
     if (size >= 8 * kLanes)
@@ -72,12 +73,10 @@ void CFingerprinter::HashText(const char* data, size_t size)
         const size_t blocks = size / (8 * kLanes);
         for (size_t block = 0; block < blocks; ++block, data += 8 * kLanes)
         {
-            std::uint64_t words[kLanes];
-            std::memcpy(words, data, sizeof words);
-            a = Mix(a ^ words[0]);
-            b = Mix(b ^ words[1]);
-            c = Mix(c ^ words[2]);
-            d = Mix(d ^ words[3]);
+            a = Mix(a ^ Word(data));
+            b = Mix(b ^ Word(data + 8));
+            c = Mix(c ^ Word(data + 16));
+            d = Mix(d ^ Word(data + 24));
         }
         m_lane[0] = a;
         m_lane[1] = b;
@@ -87,11 +86,7 @@ void CFingerprinter::HashText(const char* data, size_t size)
         size -= blocks * 8 * kLanes;
     }
     for (; size >= 8; data += 8, size -= 8)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, data, 8);
-        Step(word);
-    }
+        Step(Word(data));
     // At most seven bytes: a loop is cheaper than a call to copy them.
     for (size_t i = 0; i < size; ++i)
         m_word[i] = static_cast<unsigned char>(data[i]);
@@ -104,9 +99,7 @@ void CFingerprinter::EndRun()
         return;
     // The run's bytes low, as in the words above; what is left of earlier
     // words in the buffer beyond them masked off.
-    std::uint64_t word;
-    std::memcpy(&word, m_word, sizeof word);
-    word &= (std::uint64_t(1) << (8 * m_nWord)) - 1;
+    std::uint64_t word = Word(m_word) & ((std::uint64_t(1) << (8 * m_nWord)) - 1);
     word |= static_cast<std::uint64_t>(0x80 | m_nWord) << 56;
     Step(word);
     m_nWord = 0;

@@ -29,6 +29,7 @@ public:
 
 private:
     static constexpr size_t kLanes = 4;
+    static constexpr std::uint64_t kOffset = 14695981039346656037ull; // FNV-1a's
 
     void SettleHead();
     void Hash(std::string_view bytes);
@@ -40,9 +41,8 @@ private:
     std::string m_head; // the bytes until the declaration is known
     bool m_bHeadSettled = false;
     std::string m_encoding;
-    // FNV-1a's offset, each lane moved off it so that no two start alike.
-    std::uint64_t m_lane[kLanes] = {14695981039346656037ull, 14695981039346656037ull ^ 1,
-                                    14695981039346656037ull ^ 2, 14695981039346656037ull ^ 3};
+    // Each lane moved off the offset, so that no two start alike.
+    std::uint64_t m_lane[kLanes] = {kOffset, kOffset ^ 1, kOffset ^ 2, kOffset ^ 3};
     size_t m_nLane = 0;         // the lane the next word goes to
     std::uint64_t m_nWords = 0; // words taken, a lost one changes the count
     unsigned char m_word[8] = {};
