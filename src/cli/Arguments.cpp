@@ -23,11 +23,11 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
     for (const std::string& argument : arguments)
     {
         if (auto nick = ValueOf(argument, "--nick"))
-            options.nick = *nick;
+            options.given.nick = *nick;
         else if (auto ip = ValueOf(argument, "--ip"))
-            options.ip = *ip;
+            options.given.ip = *ip;
         else if (auto folder = ValueOf(argument, "--folder"))
-            options.downloadDir = *folder;
+            options.given.downloadDir = *folder;
         else if (auto language = ValueOf(argument, "--language"))
         {
             if (*language != "ru" && *language != "en")
@@ -35,13 +35,13 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
                 error = "--language takes ru or en, not '" + *language + "'";
                 return false;
             }
-            options.language =
+            options.given.language =
                 *language == "ru" ? ClientLanguage::Russian : ClientLanguage::English;
         }
         else if (argument == "--share")
-            options.sharing = DownloadSharing::On;
+            options.given.sharing = DownloadSharing::On;
         else if (argument == "--no-share")
-            options.sharing = DownloadSharing::Off;
+            options.given.sharing = DownloadSharing::Off;
         else if (auto values = ValueOf(argument, "--values"))
             options.valuesFile = *values;
         else if (argument == "--dry-run")

@@ -1,9 +1,8 @@
 // The command line of tavikcli apply, parsed. Pure: no window, no file.
 #pragma once
 
-#include "setup/ClientChoices.h"
+#include "setup/GivenChoices.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,8 @@ namespace cli
 
 struct ApplyOptions
 {
-    std::string folder;              // "" : the working directory
-    std::optional<std::string> nick; // unset: what the window would show
-    std::optional<std::string> ip;   // unset or "auto": the window's address
-    std::optional<std::string> downloadDir;
-    std::optional<DownloadSharing> sharing;
-    std::optional<ClientLanguage> language;
+    std::string folder; // "" : the working directory
+    GivenChoices given; // unset: what the window would show
     bool dryRun = false;
     std::string valuesFile; // "": none; else what ValuesFile.h takes values from
 };

@@ -46,4 +46,11 @@ void PrintError(std::string_view utf8)
     Write(STD_ERROR_HANDLE, utf8);
 }
 
+int PrintReport(const RunReport& report)
+{
+    for (const ReportLine& line : report.lines)
+        (line.kind == ReportLine::Error ? PrintError : Print)(line.text + "\n");
+    return report.exitCode;
+}
+
 } // namespace cli

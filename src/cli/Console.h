@@ -4,6 +4,8 @@
 // a console gets "\r\n".
 #pragma once
 
+#include "setup/RunReport.h"
+
 #include <string_view>
 
 namespace cli
@@ -11,5 +13,8 @@ namespace cli
 
 void Print(std::string_view utf8);      // standard output
 void PrintError(std::string_view utf8); // standard error
+
+// Each line of report to its stream; answers its exit code.
+int PrintReport(const RunReport& report);
 
 } // namespace cli

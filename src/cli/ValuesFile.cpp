@@ -98,21 +98,21 @@ bool TakeValues(CXmlDocumentWrapper& doc, const std::string& clientMode, ApplyOp
         error = "its LanguageFile names neither russian.xml nor english.xml";
         return false;
     }
-    if (!options.language)
-        options.language = language;
+    if (!options.given.language)
+        options.given.language = language;
 
     element.Assign(settings.FindChild("Nick"));
-    if (!options.nick && element.HasNode())
-        options.nick = element.GetText();
+    if (!options.given.nick && element.HasNode())
+        options.given.nick = element.GetText();
     element.Assign(settings.FindChild("DownloadDirectory"));
-    if (!options.downloadDir && element.HasNode())
-        options.downloadDir = element.GetText();
+    if (!options.given.downloadDir && element.HasNode())
+        options.given.downloadDir = element.GetText();
     element.Assign(settings.FindChild(AddressElement(clientMode)));
-    if (!options.ip && element.HasNode())
-        options.ip = element.GetText();
+    if (!options.given.ip && element.HasNode())
+        options.given.ip = element.GetText();
     CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
-    if (!options.sharing)
-        options.sharing = SharesDownloads(share) ? DownloadSharing::On : DownloadSharing::Off;
+    if (!options.given.sharing)
+        options.given.sharing = SharesDownloads(share) ? DownloadSharing::On : DownloadSharing::Off;
     return true;
 }
 

@@ -1,9 +1,9 @@
 // tavikcli: the console companion of tavik.exe.
-#include "cli/Apply.h"
 #include "cli/Check.h"
 #include "cli/Console.h"
 #include "cli/ValuesFile.h"
 #include "platform/SystemLibraries.h"
+#include "setup/ApplySetup.h"
 #include "text/Utf8.h"
 
 #include "ProgramVersion.h"
@@ -58,12 +58,12 @@ int wmain(int argc, wchar_t** argv)
         arguments[0] == "/?")
     {
         cli::Print(kUsage);
-        return arguments.empty() ? cli::ApplyRefused : cli::ApplyWritten;
+        return arguments.empty() ? ApplyRefused : ApplyWritten;
     }
     if (arguments[0] == "--version")
     {
         cli::Print("tavikcli " TAVIK_VERSION_STRING "\n");
-        return cli::ApplyWritten;
+        return ApplyWritten;
     }
     if (arguments[0] == "check")
     {
@@ -80,7 +80,7 @@ int wmain(int argc, wchar_t** argv)
     if (arguments[0] != "apply")
     {
         cli::PrintError("tavikcli: unknown command '" + arguments[0] + "'\n\n" + kUsage);
-        return cli::ApplyRefused;
+        return ApplyRefused;
     }
     arguments.erase(arguments.begin());
     cli::ApplyOptions options;
@@ -88,12 +88,12 @@ int wmain(int argc, wchar_t** argv)
     if (!cli::ParseApplyArguments(arguments, options, error))
     {
         cli::PrintError("tavikcli apply: " + error + "\n\n" + kUsage);
-        return cli::ApplyRefused;
+        return ApplyRefused;
     }
     ::CoInitialize(nullptr);
-    int code = cli::ApplyRefused;
+    int code = ApplyRefused;
     if (options.valuesFile.empty() || cli::TakeValuesFile(options, error))
-        code = cli::RunApply(options);
+        code = cli::PrintReport(ApplySetup(options.folder, options.given, options.dryRun));
     else
         cli::PrintError("tavikcli apply: " + error + "\n");
     ::CoUninitialize();
