@@ -78,8 +78,10 @@ TEST(GuideLinks, EachLeadsToAFileAndHeadingThatExist)
                 continue;
             }
             if (!anchor.empty() && !isFolder)
+            {
                 EXPECT_TRUE(HasAnchor(ReadSourceFile(path), anchor))
                     << where << ": " << path << " has no heading whose anchor is #" << anchor;
+            }
         }
     }
 }
