@@ -43,8 +43,9 @@ std::string GuideText()
 TEST(ElementTable, EachRowIsAnElementTavikReads)
 {
     const std::vector<TableRow> rows = TableWithHeader(GuideText(), kHeader);
-    ASSERT_FALSE(rows.empty()) << kGuide << " has no table headed | Section | Element | Kind | "
-                                            "What it is | When missing or empty |";
+    ASSERT_FALSE(rows.empty()) << kGuide
+                               << " has no table headed | Section | Element | Kind | "
+                                  "What it is | When missing or empty |";
     const std::vector<SetupFileElement>& elements = SetupFileElements();
     const size_t common = std::min(rows.size(), elements.size());
     for (size_t i = 0; i < common; ++i)

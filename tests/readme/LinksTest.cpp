@@ -63,8 +63,8 @@ TEST(GuideLinks, EachLeadsToAFileAndHeadingThatExist)
             const std::string anchor =
                 hash == std::string::npos ? std::string() : link.target.substr(hash + 1);
             const std::string path = file.empty() ? guide.path : Resolved(guide.path, file);
-            const std::string where = guide.path + ":" + std::to_string(link.line) + ": " +
-                                      link.target;
+            const std::string where =
+                guide.path + ":" + std::to_string(link.line) + ": " + link.target;
             if (path.empty())
             {
                 ADD_FAILURE() << where << " leads out of the sources";
