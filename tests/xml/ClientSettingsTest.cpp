@@ -1,9 +1,9 @@
 #include "XmlFixture.h"
 #include "../common/TempFolder.h"
 
+#include "file/WholeFile.h"
 #include "setup/ClientSettings.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 namespace
 {
@@ -442,13 +442,13 @@ TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
     EXPECT_NE(DescribeCommitFailure(failed, "Zorvan.xml").text.find("не хватает места"),
               std::string::npos);
     std::string after;
-    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    ASSERT_TRUE(file::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
     EXPECT_EQ(after, settings);
     EXPECT_EQ(FileCount(), 2) << "the temporary file is gone";
 
     ASSERT_TRUE(::DeleteFileW((m_folder + L"\\filler.bin").c_str()));
     EXPECT_EQ(CommitClientSettings(doc, values).status, CommitSaved);
-    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    ASSERT_TRUE(file::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
     EXPECT_EQ(after.find("<Directory"), after.rfind("<Directory")) << "one entry, not two";
     EXPECT_NE(after.find("<Nick>Bob</Nick>"), std::string::npos);
 }
