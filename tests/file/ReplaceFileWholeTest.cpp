@@ -285,10 +285,14 @@ TEST_F(Replacement, EncryptionAndCompressionAreCarriedOrRefused)
         calls.oldFileAlsoHas = form.attribute;
         const DWORD error = Replace(calls);
         if (form.attribute == FILE_ATTRIBUTE_ENCRYPTED)
+        {
             EXPECT_TRUE(calls.createdFlags & FILE_ATTRIBUTE_ENCRYPTED);
+        }
         else
+        {
             EXPECT_NE(std::find(calls.steps.begin(), calls.steps.end(), "compress temporary"),
                       calls.steps.end());
+        }
         if (error == ERROR_SUCCESS)
         {
             EXPECT_TRUE(::GetFileAttributesW(m_path.c_str()) & form.attribute);
@@ -296,7 +300,9 @@ TEST_F(Replacement, EncryptionAndCompressionAreCarriedOrRefused)
             continue;
         }
         if (form.refusal)
+        {
             EXPECT_EQ(error, form.refusal);
+        }
         ExpectOldFileAlone();
     }
 }
