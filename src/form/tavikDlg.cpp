@@ -191,6 +191,10 @@ void CtavikDlg::ShowTexts(const WindowTextValues& texts)
             break;
         }
     }
+    // The header lines are painted, so no control shows them: the frame they
+    // are painted in holds them as its text (a frame draws none), for a
+    // screen reader to read out.
+    win::SetWindowTextUtf8(GetDlgItem(IDC_HEADER_FRAME), m_strHeaderTitle + "\n" + m_strHeaderText);
 }
 
 // The one binding of each label a package words to the member that holds its
