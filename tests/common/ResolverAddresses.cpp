@@ -1,9 +1,6 @@
 #include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include "ResolverAddresses.h"
-
-#include <algorithm>
 
 std::vector<std::string> ResolverAddresses()
 {
@@ -11,24 +8,14 @@ std::vector<std::string> ResolverAddresses()
     WSADATA data{};
     if (::WSAStartup(MAKEWORD(2, 2), &data) != 0)
         return addresses;
-    char name[NI_MAXHOST] = {};
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    if (::gethostname(name, sizeof name) == 0 && ::getaddrinfo(name, nullptr, &hints, &found) == 0)
+    char name[256] = {};
+    const hostent* host = ::gethostname(name, sizeof name) == 0 ? ::gethostbyname(name) : nullptr;
+    for (char** entry = host ? host->h_addr_list : nullptr; entry && *entry; ++entry)
     {
-        for (const addrinfo* a = found; a; a = a->ai_next)
-        {
-            char dotted[INET_ADDRSTRLEN] = {};
-            const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
-            if (::getnameinfo(a->ai_addr, sizeof *in, dotted, sizeof dotted, nullptr, 0,
-                              NI_NUMERICHOST) == 0)
-                addresses.emplace_back(dotted);
-        }
-        ::freeaddrinfo(found);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(*entry);
+        addresses.push_back(std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." +
+                            std::to_string(bytes[2]) + "." + std::to_string(bytes[3]));
     }
     ::WSACleanup();
-    std::sort(addresses.begin(), addresses.end());
-    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
     return addresses;
 }

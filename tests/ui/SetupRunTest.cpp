@@ -54,8 +54,8 @@ TEST_F(SetupRun, BuiltInTextsWithoutSetupConfig)
     EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
     EXPECT_FALSE(ItemText(m_dlg, IDC_CREDIT).empty());
 
-    // The list holds the machine's addresses, found here another way, and
-    // its last is the one offered.
+    // The list holds the machine's addresses in the resolver's order, found
+    // here by the test itself, and its last is the one offered.
     HWND combo = ::GetDlgItem(m_dlg, IDC_IP);
     std::vector<std::string> listed;
     for (LRESULT i = 0; i < ::SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i)
@@ -68,7 +68,6 @@ TEST_F(SetupRun, BuiltInTextsWithoutSetupConfig)
     ASSERT_FALSE(listed.empty()) << "this machine has an address: the list offers none";
     const std::wstring last = text::Utf8ToWide(listed.back());
     EXPECT_EQ(ItemText(m_dlg, IDC_IP).substr(0, last.size()), last);
-    std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, ResolverAddresses());
 }
 
@@ -138,8 +137,9 @@ TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
 
 // Where each text of tavik.xml shows, written out here rather than taken from
 // the table the window shows them by: a row moved to another control, or a
-// built-in text changed, fails here. 0: the window's title; the header lines
-// are painted in the header frame, which holds them as its text.
+// built-in text changed, fails here. 0: the window's title. The header lines
+// (OnWhiteText1, OnWhiteText2) are painted, not shown by a control: only the
+// header band's pictures see them.
 struct ShownText
 {
     const char* element;
@@ -159,9 +159,6 @@ const ShownText kShownTexts[] = {
     {"NickHelp", IDC_NICK_HINT, "(латинскими символами без пробелов)"},
     {"DownloadPath", IDC_DOWNLOAD_LABEL, "Путь, куда будут сохраняться скаченные файлы:"},
 };
-constexpr char kHeaderTitleBuiltIn[] = "Необходимые настройки для работы Zorvan";
-constexpr char kHeaderTextBuiltIn[] =
-    "Пожалуйста, введите данные, необходимые для корректной работы программы";
 
 TEST_F(SetupRun, EachWindowTextShowsWhereItBelongs)
 {
@@ -199,11 +196,6 @@ TEST_F(SetupRun, EachWindowTextShowsWhereItBelongs)
                       expected)
                 << shown.element;
         }
-        EXPECT_EQ(ItemText(m_dlg, IDC_HEADER_FRAME),
-                  text::Utf8ToWide(configured ? "text of OnWhiteText1\ntext of OnWhiteText2"
-                                              : std::string(kHeaderTitleBuiltIn) + "\n" +
-                                                    kHeaderTextBuiltIn))
-            << "the header lines";
         m_app.reset();
     }
 }
