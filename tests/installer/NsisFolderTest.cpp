@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <functional>
 #include <map>
@@ -244,6 +245,64 @@ TEST_F(NsisFolder, InstallsOverItselfAndFindsItsFolderWithoutD)
     }
     EXPECT_NE(RegistryValue(kUninstallKey, L"DisplayVersion"), version) << "not upgraded";
     EXPECT_TRUE(installation.Has(L"tavikcli.exe") && installation.Has(L"uninstall.exe"));
+}
+
+// Lets everybody write into folder: on Windows through an entry for Users;
+// under Wine, which keeps no entries and reads a folder's unix mode as its
+// rights, through the mode.
+bool LetOthersWrite(const std::wstring& folder)
+{
+    if (!IsWine())
+    {
+        EXPLICIT_ACCESS_W entry{};
+        entry.grfAccessPermissions = FILE_GENERIC_WRITE;
+        entry.grfAccessMode = GRANT_ACCESS;
+        entry.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+        entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        entry.Trustee.ptstrName = const_cast<wchar_t*>(L"BUILTIN\\Users");
+        PACL old = nullptr, changed = nullptr;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &old, nullptr, &sd) != ERROR_SUCCESS)
+            return false;
+        bool done = ::SetEntriesInAclW(1, &entry, old, &changed) == ERROR_SUCCESS &&
+                    ::SetNamedSecurityInfoW(const_cast<wchar_t*>(folder.c_str()), SE_FILE_OBJECT,
+                                            DACL_SECURITY_INFORMATION, nullptr, nullptr, changed,
+                                            nullptr) == ERROR_SUCCESS;
+        ::LocalFree(changed);
+        ::LocalFree(sd);
+        return done;
+    }
+    using UnixName = char*(__cdecl*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    char* name = unixName ? unixName(folder.c_str()) : nullptr;
+    if (!name)
+        return false;
+    const std::wstring path = text::Utf8ToWide(name);
+    ::HeapFree(::GetProcessHeap(), 0, name);
+    // Wine starts a unix program as it starts a Windows one.
+    CStartedProgram chmod(L"Z:\\bin\\chmod o+w " + QuoteArgument(path));
+    chmod.WaitForExit(10000);
+    return true;
+}
+
+TEST_F(NsisFolder, RefusesAnEarlierInstallationOthersMayChangeUntouched)
+{
+    CNsisInstallation installation("NsisOpened");
+    ASSERT_EQ(installation.Run(false, L" /NICK=Alice", installation.Folder()), 0u)
+        << installation.LogText();
+    ASSERT_TRUE(LetOthersWrite(installation.Folder()));
+    const Snapshot before = TakeSnapshot(installation.Folder());
+
+    EXPECT_EQ(installation.Run(true, L" /NICK=Bob", L""), 2u);
+    const std::string log = installation.LogText();
+    EXPECT_NE(log.find("the installation folder cannot be used: '" +
+                       text::WideToUtf8(installation.Folder()) + "'"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Running: tavikcli.exe"), std::string::npos) << log;
+    EXPECT_EQ(TakeSnapshot(installation.Folder()), before) << "the installation changed";
 }
 
 TEST_F(NsisFolder, RefusesAnOlderVersionOverANewerOneWithNothingChanged)
