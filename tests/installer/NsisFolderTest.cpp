@@ -335,6 +335,19 @@ TEST_F(NsisFolder, ALogIntoAMissingFolderStopsItBeforeAnything)
     EXPECT_FALSE(Exists(installation.Temp() + L"\\missing"));
 }
 
+TEST_F(NsisFolder, ARefusalWithoutALogSaysWhyOnStandardError)
+{
+    CNsisInstallation installation("NsisRefusedNoLog");
+    const std::wstring theirs = installation.Temp() + L"\\theirs";
+    ::CreateDirectoryW(theirs.c_str(), nullptr);
+    const ConsoleRun run = RunConsoleLine(
+        SetupProgram(), L"\"" + SetupProgram() + L"\" /S /NICK=Bob /D=" + theirs, installation.Temp());
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_NE(run.err.find("exists and is not an earlier installation"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Exists(theirs + L"\\zorvan-setup.log"));
+}
+
 TEST_F(NsisFolder, LogsIntoTheInstallationFolderByDefault)
 {
     CNsisInstallation installation("NsisDefaultLog");

@@ -115,6 +115,13 @@ Function Say
   ${If} $LogFile != ""
     FileWriteUTF16LE $LogFile "$0$\r$\n"
   ${EndIf}
+  ; The default log is kept only once the installation folder is the
+  ; setup's: until then a refusal's reason would go with the temporary
+  ; folder, so the lines go to standard error too.
+  ${If} $LogPending == 1
+    Push $0
+    Call WriteStandardError
+  ${EndIf}
   Pop $0
 FunctionEnd
 
@@ -287,11 +294,13 @@ Function RefuseQuotes
   ${Next}
 FunctionEnd
 
-; Where a line goes when there is no log yet: the standard error handle a
-; deployment tool may have given the setup, which has no console.
-Function Complain
+; Writes one line to the standard error handle a deployment tool may have
+; given the setup, which has no console; nothing when there is none.
+Function WriteStandardError
   Exch $0
-  DetailPrint $0
+  Push $1
+  Push $2
+  Push $3
   System::Call 'kernel32::GetStdHandle(i -12) p .r1'
   ${If} $1 P<> 0
   ${AndIf} $1 P<> -1
@@ -301,6 +310,18 @@ Function Complain
       System::Call 'kernel32::WriteFile(p r1, m r2, i r3, *i 0, p 0)'
     ${EndIf}
   ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Where a line goes when there is no log at all.
+Function Complain
+  Exch $0
+  DetailPrint $0
+  Push $0
+  Call WriteStandardError
   Pop $0
 FunctionEnd
 
