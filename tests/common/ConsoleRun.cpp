@@ -1,6 +1,6 @@
 #include "ConsoleRun.h"
 
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -57,8 +57,8 @@ ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
     }
     ::CloseHandle(out);
     ::CloseHandle(err);
-    xml::ReadWholeFile(outPath, run.out);
-    xml::ReadWholeFile(errPath, run.err);
+    file::ReadWholeFile(outPath, run.out);
+    file::ReadWholeFile(errPath, run.err);
     ::DeleteFileW(outPath.c_str());
     ::DeleteFileW(errPath.c_str());
     return run;

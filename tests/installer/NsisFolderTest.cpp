@@ -6,7 +6,7 @@
 #include "../common/TempFolder.h"
 #include "InstallerRun.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ bool Built()
 std::string ReadBytes(const std::wstring& path)
 {
     std::string bytes;
-    return xml::ReadWholeFile(path, bytes) ? bytes : "(no file)";
+    return file::ReadWholeFile(path, bytes) ? bytes : "(no file)";
 }
 
 std::string ReadLog(const std::wstring& path)
