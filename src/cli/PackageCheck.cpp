@@ -97,14 +97,14 @@ void CheckSettingsPart(const std::string& folder, const std::string& clientMode,
     const std::string path = folder + "\\" + kSettingsFile;
     if (!Exists(path))
     {
-        findings.Add(0, 0, Severity::Error, "missing: tavik would refuse to start");
+        findings.Add(0, 0, Severity::Error, std::string("missing: ") + kSettingsRefusedConsequence);
         return;
     }
     CXmlDocumentWrapper doc;
     XmlLoadError error;
     const bool loaded = doc.TryLoad(path, &error);
     std::vector<xml::OutlineElement> outline;
-    if (ReadLoaded(path, loaded, error, doc, "tavik would refuse to start", findings, outline))
+    if (ReadLoaded(path, loaded, error, doc, kSettingsRefusedConsequence, findings, outline))
         CheckSettingsFile(outline, path, clientMode, findings);
 }
 
