@@ -39,10 +39,12 @@ void RemoveEntry(CXmlNodeWrapper& share, const XmlNodeRef& entry, CXmlTransactio
     const CXmlNodeWrapper node(entry, TRUE);
     const CXmlNodeWrapper indentation(node.PreviousSibling(), TRUE);
     done.push_back({kEntryName, node.GetText(), "", false, true});
-    changes.RemoveChild(share, entry);
-    // Its line goes with it, not only the element.
+    // Its line goes with it, not only the element. The indentation first:
+    // taken back last, it then never lands beside another text node, which
+    // some DOMs would merge it into.
     if (indentation.IsIndentation())
         changes.RemoveChild(share, indentation.Get());
+    changes.RemoveChild(share, entry);
 }
 
 // The old download folder's entries, where the folder changes.
