@@ -16,7 +16,7 @@ struct ShownValue
     const char* label; // in the lines
     const char* key;   // in the object
     std::optional<std::string> text;
-    std::string missing;     // said in the lines where text is unset
+    std::string missing;      // said in the lines where text is unset
     std::optional<bool> flag; // a yes or no in place of a text
 };
 
@@ -41,8 +41,11 @@ std::vector<ShownValue> ShownValues(const CurrentSettings& settings)
     return {
         {"nick", "nick", settings.nick, NotThere(kNickElement), {}},
         {"address", "address", settings.address, NotThere(settings.addressElement.c_str()), {}},
-        {"download folder", "downloadFolder", settings.downloadDir,
-         NotThere(kDownloadDirectoryElement), {}},
+        {"download folder",
+         "downloadFolder",
+         settings.downloadDir,
+         NotThere(kDownloadDirectoryElement),
+         {}},
         {"shared", "shared", std::nullopt, {}, settings.shared},
         Language(settings),
     };
@@ -69,7 +72,8 @@ std::string JsonString(const std::string& utf8)
         else if (c < 0x10000)
             json += Escape(c);
         else // a pair of surrogates, as JSON spells a character beyond 16 bits
-            json += Escape(0xD800 + ((c - 0x10000) >> 10)) + Escape(0xDC00 + ((c - 0x10000) & 0x3FF));
+            json +=
+                Escape(0xD800 + ((c - 0x10000) >> 10)) + Escape(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
     return json + "\"";
 }
@@ -79,7 +83,7 @@ std::string SettingsLines(const CurrentSettings& settings)
     std::string lines;
     for (const ShownValue& value : ShownValues(settings))
     {
-        const std::string text = value.flag ? (*value.flag ? "yes" : "no")
+        const std::string text = value.flag   ? (*value.flag ? "yes" : "no")
                                  : value.text ? *value.text
                                               : value.missing;
         lines += std::string(value.label) + ": " + text + "\n";
@@ -92,7 +96,7 @@ std::string SettingsJson(const CurrentSettings& settings)
     std::string json;
     for (const ShownValue& value : ShownValues(settings))
     {
-        const std::string text = value.flag ? (*value.flag ? "true" : "false")
+        const std::string text = value.flag   ? (*value.flag ? "true" : "false")
                                  : value.text ? JsonString(*value.text)
                                               : "null";
         json += (json.empty() ? "{" : ", ") + JsonString(value.key) + ": " + text;

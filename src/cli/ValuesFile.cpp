@@ -11,7 +11,6 @@
 
 #include <windows.h>
 
-
 namespace cli
 {
 namespace
@@ -62,8 +61,8 @@ bool SharesDownloads(CXmlNodeWrapper& share)
     if (!attributes)
         return false;
     XmlNodeRef virtualName;
-    xml::Check(attributes->getNamedItem(
-        xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(), &virtualName));
+    xml::Check(attributes->getNamedItem(xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(),
+                                        &virtualName));
     return CXmlNodeWrapper(virtualName, TRUE).GetText() == kDownloadsVirtual;
 }
 

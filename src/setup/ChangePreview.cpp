@@ -28,8 +28,8 @@ std::vector<std::pair<std::string, std::string>> ElementTexts(const CXmlNodeWrap
 
 std::string DescribeChange(const SettingChange& change)
 {
-    return change.element + ": " + (change.created ? "(new)" : "'" + change.before + "'") +
-           " → " + (change.removed ? "(removed)" : "'" + change.after + "'");
+    return change.element + ": " + (change.created ? "(new)" : "'" + change.before + "'") + " → " +
+           (change.removed ? "(removed)" : "'" + change.after + "'");
 }
 
 bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,

@@ -83,13 +83,13 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
         result.status = CommitBadValue;
         return result;
     }
-    return CommitSettingsEdit(doc,
-                              [&](CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
-                                  CXmlTransaction& changes)
-                              {
-                                  ApplyClientSettings(root, settings, values, changes);
-                                  return true;
-                              });
+    return CommitSettingsEdit(
+        doc,
+        [&](CXmlNodeWrapper& root, CXmlNodeWrapper& settings, CXmlTransaction& changes)
+        {
+            ApplyClientSettings(root, settings, values, changes);
+            return true;
+        });
 }
 
 CommitResult CommitSettingsEdit(CXmlDocumentWrapper& doc, const SettingsEdit& edit)

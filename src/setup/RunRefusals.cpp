@@ -20,8 +20,8 @@ bool RefuseUnusableInstallation(const Installation& installation, RunReport& rep
     if (error.line > 0)
         where += std::to_string(error.line) + ":" + std::to_string(error.column) + ":";
     report.Refuse(ApplyCannotLoad,
-                  "tavik.xml, the package's setup file, cannot be used; nothing written\n" +
-                      where + " " + DescribeLoadFailure(error));
+                  "tavik.xml, the package's setup file, cannot be used; nothing written\n" + where +
+                      " " + DescribeLoadFailure(error));
     return true;
 }
 

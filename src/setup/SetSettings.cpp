@@ -102,10 +102,10 @@ RunReport DryRun(CXmlDocumentWrapper& doc, const SettingsUpdate& update,
         failure.domStatus = e.Error();
     }
     if (failure.status != CommitSaved)
-        return report.Refuse(ApplyNotWritten, DescribeCommitFailure(failure,
-                                                                    installation.settingsPath,
-                                                                    installation.start.messages)
-                                                  .text);
+        return report.Refuse(
+            ApplyNotWritten,
+            DescribeCommitFailure(failure, installation.settingsPath, installation.start.messages)
+                .text);
     for (const SettingChange& change : changes)
         report.Say(DescribeChange(change));
     report.Say(std::string(changes.empty() ? "nothing would change; " : "") +
@@ -150,10 +150,9 @@ RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool
     if (dryRun)
         return DryRun(settings, update, installation);
 
-    result = CommitSettingsEdit(settings,
-                                [&](CXmlNodeWrapper& root, CXmlNodeWrapper& element,
-                                    CXmlTransaction& changes)
-                                { return !UpdateSettings(root, element, update, changes).empty(); });
+    result = CommitSettingsEdit(
+        settings, [&](CXmlNodeWrapper& root, CXmlNodeWrapper& element, CXmlTransaction& changes)
+        { return !UpdateSettings(root, element, update, changes).empty(); });
     if (result.status == CommitSaved)
     {
         report.Say((result.unchanged ? "unchanged: " : "written: ") + installation.settingsPath);

@@ -48,13 +48,12 @@ void RemoveEntry(CXmlNodeWrapper& share, const XmlNodeRef& entry, CXmlTransactio
 }
 
 // The old download folder's entries, where the folder changes.
-void MoveEntries(CXmlNodeWrapper& share, const std::string& oldFolder,
-                 const SettingsUpdate& update, CXmlTransaction& changes,
-                 std::vector<SettingChange>& done)
+void MoveEntries(CXmlNodeWrapper& share, const std::string& oldFolder, const SettingsUpdate& update,
+                 CXmlTransaction& changes, std::vector<SettingChange>& done)
 {
     const std::string& newFolder = *update.downloadDir;
-    const bool drop = update.sharing == DownloadSharing::Off ||
-                      !DownloadsEntries(share, newFolder).empty();
+    const bool drop =
+        update.sharing == DownloadSharing::Off || !DownloadsEntries(share, newFolder).empty();
     for (const XmlNodeRef& entry : DownloadsEntries(share, oldFolder))
     {
         if (drop)

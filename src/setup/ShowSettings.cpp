@@ -17,9 +17,9 @@ std::string DescribeRefusedSettings(const Installation& installation)
     std::string where = installation.settingsPath + ":";
     if (error.line > 0)
         where += std::to_string(error.line) + ":" + std::to_string(error.column) + ":";
-    const bool missing = error.failure == XmlLoadFailure::CannotRead &&
-                         (error.systemError == ERROR_FILE_NOT_FOUND ||
-                          error.systemError == ERROR_PATH_NOT_FOUND);
+    const bool missing =
+        error.failure == XmlLoadFailure::CannotRead &&
+        (error.systemError == ERROR_FILE_NOT_FOUND || error.systemError == ERROR_PATH_NOT_FOUND);
     return where + " error: " + (missing ? "missing" : DescribeLoadFailure(error)) + ": " +
            kSettingsRefusedConsequence;
 }

@@ -42,9 +42,9 @@ ConsoleRun RunCli(const CTempFolder& folder, const std::wstring& arguments)
 // The test tool itself: what a strict reader refuses, it refuses.
 TEST(JsonReader, RefusesWhatScriptsRefuse)
 {
-    for (const char* bad : {"", "{", "{\"a\": 1,}", "{\"a\": 1} x", "{\"a\" 1}", "{'a': 1}",
-                            "[\"tab\there\"]", "[\"\\x\"]", "[\"\\ud800\"]", "{\"a\": 1, \"a\": 2}",
-                            "[01]", "[nul]"})
+    for (const char* bad :
+         {"", "{", "{\"a\": 1,}", "{\"a\": 1} x", "{\"a\" 1}", "{'a': 1}", "[\"tab\there\"]",
+          "[\"\\x\"]", "[\"\\ud800\"]", "{\"a\": 1, \"a\": 2}", "[01]", "[nul]"})
     {
         JsonValue value;
         std::string error;
@@ -52,8 +52,8 @@ TEST(JsonReader, RefusesWhatScriptsRefuse)
     }
     JsonValue value;
     std::string error;
-    ASSERT_TRUE(ParseJson(" {\"a\": [true, null, -1.5e2, \"\\u0416\\ud83d\\ude00\\\"\"]}\n", value,
-                          error))
+    ASSERT_TRUE(
+        ParseJson(" {\"a\": [true, null, -1.5e2, \"\\u0416\\ud83d\\ude00\\\"\"]}\n", value, error))
         << error;
     const JsonValue& items = value.members["a"];
     ASSERT_EQ(items.items.size(), 4u);
@@ -163,8 +163,8 @@ TEST_P(Show, PrintsLinesAndOneJsonObject)
     std::string error;
     ASSERT_TRUE(ParseJson(json.out, object, error)) << error << "\n" << json.out;
     ASSERT_EQ(object.kind, JsonValue::Object);
-    EXPECT_EQ(object.order, (std::vector<std::string>{"nick", "address", "downloadFolder",
-                                                       "shared", "language"}));
+    EXPECT_EQ(object.order, (std::vector<std::string>{"nick", "address", "downloadFolder", "shared",
+                                                      "language"}));
     ExpectString(object, "nick", c.nick);
     ExpectString(object, "address", c.address);
     ExpectString(object, "downloadFolder", c.folder);
@@ -346,8 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, Set,
     testing::Values(
         // Each value alone: the rest byte for byte.
-        SetCase{"NickAlone", kBase, L"set --nick=bob", 1, 0, "written: ",
-                Replaced(kBase, "<Nick>ann", "<Nick>bob")},
+        SetCase{"NickAlone", kBase, L"set --nick=bob", 1, 0,
+                "written: ", Replaced(kBase, "<Nick>ann", "<Nick>bob")},
         SetCase{"AddressAloneWithItsDescription", kBase, L"set --ip=10.1.7.8", 1, 0, nullptr,
                 Replaced(Replaced(kBase, "<Description>3", "<Description>7"), "<Server>10.1.3.4",
                          "<Server>10.1.7.8")},
@@ -365,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"ShareTwiceOneEntry", kBase, L"set --share", 2, 0, "unchanged: ",
                 Replaced(kBase, "<Share>\n",
                          "<Share><Directory Virtual=\"Downloads\">D:\\dl\\</Directory>\n")},
-        SetCase{"ShareWhereSharedInOtherLetters", Replaced(kShared, "\">D:\\dl\\</Directory>\n  <",
-                                                           "\">d:\\DL</Directory>\n  <"),
+        SetCase{"ShareWhereSharedInOtherLetters",
+                Replaced(kShared, "\">D:\\dl\\</Directory>\n  <", "\">d:\\DL</Directory>\n  <"),
                 L"set --share", 1, 0, "unchanged: ", ""},
         SetCase{"NoShareRemovesOnlyTheDownloadFoldersEntry", kShared, L"set --no-share", 1, 0,
                 nullptr, kBase},
@@ -398,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "is not a folder Windows can have", ""},
         SetCase{"ValuesFileIsApplysOnly", kBase, L"set --values=C:\\v.xml", 1, 2,
                 "unknown option '--values=C:\\v.xml'", ""},
-        SetCase{"ShareWithoutADownloadFolder", "<Zorvan><Settings/></Zorvan>", L"set --share", 1,
-                2, "no DownloadDirectory to share", ""},
+        SetCase{"ShareWithoutADownloadFolder", "<Zorvan><Settings/></Zorvan>", L"set --share", 1, 2,
+                "no DownloadDirectory to share", ""},
         SetCase{"NoSettingsFile", "", L"set --nick=bob", 1, 1, "Немогу открыть файл с настройками",
                 ""},
         SetCase{"NoSettingsSection", "<Zorvan/>", L"set --nick=bob", 1, 3, "нет раздела Settings",
@@ -415,8 +415,8 @@ TEST(SetUnchanged, KeepsTheFilesTimes)
     const std::wstring path = text::Utf8ToWide(install.PathOf("Zorvan.xml"));
     const FILETIME old{0x2D6B8000, 0x01C07385}; // 2001
     {
-        HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+        HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         ASSERT_TRUE(::SetFileTime(file, &old, &old, &old));
         ::CloseHandle(file);

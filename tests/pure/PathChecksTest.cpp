@@ -314,16 +314,15 @@ TEST_P(SameFolder, IsJudgedAsWindowsNamesFolders)
     EXPECT_EQ(IsSameFolderText(c.b, c.a), c.same) << c.b << " / " << c.a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SameFolder,
-    testing::Values(SameFolderCase{"D:\\dl\\", "D:\\dl\\", true},
-                    SameFolderCase{"D:\\dl\\", "d:\\DL", true},
-                    SameFolderCase{"E:\\Загрузки\\", "e:\\ЗАГРУЗКИ\\", true},
-                    SameFolderCase{"\\downloads\\", "\\downloads", true},
-                    SameFolderCase{"D:\\", "d:\\", true},
-                    // The drive's working folder is not its root.
-                    SameFolderCase{"D:\\", "D:", false},
-                    SameFolderCase{"D:\\dl\\\\", "D:\\dl", false},
-                    SameFolderCase{"D:\\dl", "D:\\dl2", false},
-                    SameFolderCase{"D:\\dl", "D:\\dl ", false},
-                    SameFolderCase{"", "\\", false}));
+INSTANTIATE_TEST_SUITE_P(Values, SameFolder,
+                         testing::Values(SameFolderCase{"D:\\dl\\", "D:\\dl\\", true},
+                                         SameFolderCase{"D:\\dl\\", "d:\\DL", true},
+                                         SameFolderCase{"E:\\Загрузки\\", "e:\\ЗАГРУЗКИ\\", true},
+                                         SameFolderCase{"\\downloads\\", "\\downloads", true},
+                                         SameFolderCase{"D:\\", "d:\\", true},
+                                         // The drive's working folder is not its root.
+                                         SameFolderCase{"D:\\", "D:", false},
+                                         SameFolderCase{"D:\\dl\\\\", "D:\\dl", false},
+                                         SameFolderCase{"D:\\dl", "D:\\dl2", false},
+                                         SameFolderCase{"D:\\dl", "D:\\dl ", false},
+                                         SameFolderCase{"", "\\", false}));

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The entry's text changed as the folder moves.
         UpdateCase{"Moved", kShared, Update(std::nullopt, "F:\\new\\", DownloadSharing::On), 4},
         // The old entry dropped: the new folder is shared already.
-        UpdateCase{"MovedOntoShared", kShared,
-                   Update(std::nullopt, "E:\\other\\", std::nullopt), 4},
+        UpdateCase{"MovedOntoShared", kShared, Update(std::nullopt, "E:\\other\\", std::nullopt),
+                   4},
         // Elements and Share created.
         UpdateCase{"Created", kBare, Update("bob", "F:\\new\\", DownloadSharing::On), 5}),
     [](const auto& info) { return info.param.name; });
