@@ -4,6 +4,7 @@
 #include "setup/InstallFolder.h"
 #include "setup/LoadFailureText.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupFile.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
 #include "xml/FileHandle.h"
@@ -45,7 +46,7 @@ std::string ClientModeOf(const std::string& folder)
 {
     CXmlDocumentWrapper setup;
     SetupConfig config;
-    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\tavik.xml", config))
+    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\" + kSetupFileName, config))
         return std::string();
     return config.clientMode;
 }

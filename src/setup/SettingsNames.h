@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The file itself, in the installation folder.
+inline constexpr char kSettingsFileName[] = "Zorvan.xml";
+
 // The document element's children; Settings holds the values.
 inline constexpr char kSettingsElement[] = "Settings";
 inline constexpr char kShareElement[] = "Share";
