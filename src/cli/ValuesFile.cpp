@@ -4,14 +4,13 @@
 #include "setup/InstallFolder.h"
 #include "setup/LoadFailureText.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupFile.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
 #include "xml/FileHandle.h"
 #include "xml/XmlNodeWrapper.h"
 
 #include <windows.h>
-
-#include <optional>
 
 namespace cli
 {
@@ -47,16 +46,9 @@ std::string ClientModeOf(const std::string& folder)
 {
     CXmlDocumentWrapper setup;
     SetupConfig config;
-    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\tavik.xml", config))
+    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\" + kSetupFileName, config))
         return std::string();
     return config.clientMode;
-}
-
-bool EndsWith(const std::string& text, const char* tail)
-{
-    const std::string end(tail);
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // Whether share's first Directory is the download folder the commit shares.
@@ -70,8 +62,9 @@ bool SharesDownloads(CXmlNodeWrapper& share)
     if (!attributes)
         return false;
     XmlNodeRef virtualName;
-    xml::Check(attributes->getNamedItem(xml::CBstr(L"Virtual").Get(), &virtualName));
-    return CXmlNodeWrapper(virtualName, TRUE).GetText() == "Downloads";
+    xml::Check(attributes->getNamedItem(xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(),
+                                        &virtualName));
+    return CXmlNodeWrapper(virtualName, TRUE).GetText() == kDownloadsVirtual;
 }
 
 // Takes what the document holds into options, where the command line left a
@@ -86,25 +79,20 @@ bool TakeValues(CXmlDocumentWrapper& doc, const std::string& clientMode, ApplyOp
         error = "it has no Settings element";
         return false;
     }
-    CXmlNodeWrapper element(settings.FindChild("LanguageFile"), TRUE);
-    const std::string languageFile = element.GetText();
-    std::optional<ClientLanguage> language;
-    if (EndsWith(languageFile, "\\russian.xml"))
-        language = ClientLanguage::Russian;
-    else if (EndsWith(languageFile, "\\english.xml"))
-        language = ClientLanguage::English;
-    else
+    CXmlNodeWrapper element(settings.FindChild(kLanguageFileElement), TRUE);
+    const LanguageName* language = LanguageOfFile(element.GetText());
+    if (!language)
     {
         error = "its LanguageFile names neither russian.xml nor english.xml";
         return false;
     }
     if (!options.given.language)
-        options.given.language = language;
+        options.given.language = language->language;
 
-    element.Assign(settings.FindChild("Nick"));
+    element.Assign(settings.FindChild(kNickElement));
     if (!options.given.nick && element.HasNode())
         options.given.nick = element.GetText();
-    element.Assign(settings.FindChild("DownloadDirectory"));
+    element.Assign(settings.FindChild(kDownloadDirectoryElement));
     if (!options.given.downloadDir && element.HasNode())
         options.given.downloadDir = element.GetText();
     element.Assign(settings.FindChild(AddressElement(clientMode)));
