@@ -5,7 +5,7 @@
 #include "setup/SetupFile.h"
 #include "text/Utf8.h"
 #include "xml/Declaration.h"
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ namespace
 void CheckDeclaredEncoding(const std::string& path, const CFindings& findings)
 {
     std::string bytes;
-    if (!xml::ReadWholeFile(text::Utf8ToWide(path), bytes))
+    if (!file::ReadWholeFile(text::Utf8ToWide(path), bytes))
         return;
     const std::string name = Lower(xml::DeclaredEncoding(bytes));
     if (name.empty())

@@ -7,7 +7,7 @@
 #include "setup/SetupFile.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
-#include "xml/FileHandle.h"
+#include "file/FileHandle.h"
 #include "xml/XmlNodeWrapper.h"
 
 #include <windows.h>
@@ -117,7 +117,7 @@ bool TakeValuesFile(ApplyOptions& options, std::string& error)
     }
     // Held open, sharing only reading, while it is loaded: nobody can change,
     // rename or delete it between the checks and the reading.
-    const xml::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const file::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                               nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)

@@ -12,7 +12,7 @@
 #include "../common/TempFolder.h"
 #include "InstallerRun.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ std::string PayloadSettings()
 std::string ReadBytes(const std::wstring& path)
 {
     std::string bytes;
-    return xml::ReadWholeFile(path, bytes) ? bytes : "(no file)";
+    return file::ReadWholeFile(path, bytes) ? bytes : "(no file)";
 }
 
 // The values of the setup's command line; null: left out.

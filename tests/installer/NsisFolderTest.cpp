@@ -247,6 +247,31 @@ TEST_F(NsisFolder, InstallsOverItselfAndFindsItsFolderWithoutD)
     EXPECT_TRUE(installation.Has(L"tavikcli.exe") && installation.Has(L"uninstall.exe"));
 }
 
+// A later run given one value changes that value alone: no nick is needed,
+// and every other byte stays as the first run wrote it, in an upgrade too.
+TEST_F(NsisFolder, ALaterRunWithOneValueChangesThatValueAlone)
+{
+    CNsisInstallation installation("NsisOneValue");
+    ASSERT_EQ(installation.Run(false, L" /NICK=Alice /SHARE=1 /LANGUAGE=en", installation.Folder()),
+              0u)
+        << installation.LogText();
+    std::string expected = installation.Settings();
+    const size_t language = expected.find("\\english.xml</LanguageFile>");
+    ASSERT_NE(language, std::string::npos) << expected;
+    expected.replace(language, std::string("\\english.xml").size(), "\\russian.xml");
+
+    ASSERT_EQ(installation.Run(true, L" /LANGUAGE=ru", L""), 0u) << installation.LogText();
+    EXPECT_NE(installation.LogText().find("Running: tavikcli.exe set"), std::string::npos)
+        << installation.LogText();
+    EXPECT_EQ(installation.Settings(), expected);
+
+    // The same value again writes nothing.
+    ASSERT_EQ(installation.Run(true, L" /LANGUAGE=ru", L""), 0u) << installation.LogText();
+    EXPECT_NE(installation.LogText().find("unchanged: "), std::string::npos)
+        << installation.LogText();
+    EXPECT_EQ(installation.Settings(), expected);
+}
+
 // Lets everybody write into folder: on Windows through an entry for Users;
 // under Wine, which keeps no entries and reads a folder's unix mode as its
 // rights, through the mode.

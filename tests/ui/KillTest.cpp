@@ -11,7 +11,7 @@
 
 #include "resource.h"
 #include "text/Utf8.h"
-#include "xml/SaveFiles.h"
+#include "file/SaveFiles.h"
 
 #include <chrono>
 #include <cstdio>
@@ -202,7 +202,7 @@ TEST(KillDuringSaveMidWrite, KeepsTheOldBytesAndTheCleanUpRemovesTheRest)
     EXPECT_TRUE(now == old) << "the file changed under a save killed mid-write";
     EXPECT_EQ(folder.FileCount(), 3) << "the file, the user's and the half-written one";
 
-    xml::RecoverFromInterruptedSaves(path);
+    file::RecoverFromInterruptedSaves(path);
     EXPECT_EQ(folder.FileCount(), 2) << "the half-written file was not removed";
     ASSERT_TRUE(folder.Read("Zorvan.xml", now));
     EXPECT_TRUE(now == old);

@@ -3,7 +3,7 @@
 #include "../common/ConsoleRun.h"
 
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 const char kZorvanXml[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<Zorvan>\n"

@@ -11,14 +11,15 @@
 ; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
 ; there and waits for its window to close. Silent (/S) it runs tavikcli with
 ; the values of its command line instead: apply on a first installation, and
-; on a later one only when values are given: a reinstallation or an upgrade
-; without values keeps the settings. A Zorvan.xml already there is never
+; on a later one set, only when values are given, which changes those values
+; alone: a reinstallation or an upgrade without values keeps the settings. A Zorvan.xml already there is never
 ; overwritten, and the uninstaller leaves it: it is the user's.
 ;
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
 ;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
 ;
-; A value left out, or empty, is what apply takes by default. Quote a value with
+; A value left out, or empty, is what apply takes by default on a first
+; installation, and is left as it is on a later one. Quote a value with
 ; spaces as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
 ; A value with a double quote is refused before anything is installed (exit
 ; code 2); backslashes before the closing quote are doubled on the way to apply.
@@ -199,9 +200,14 @@ Function ApplySettings
     Return
   ${EndIf}
 
-  ; The one place that chooses the command. A later run still applies:
-  ; every value not given then takes apply's default.
-  StrCpy $R7 "apply"
+  ; The one place that chooses the command: a first installation writes what
+  ; the window would; a later one changes only the values given, and keeps
+  ; every other setting, the nick included, as it is.
+  ${If} $SettingsKept == 1
+    StrCpy $R7 "set"
+  ${Else}
+    StrCpy $R7 "apply"
+  ${EndIf}
   Push "$INSTDIR"
   Call QuoteArgument
   Pop $R8
