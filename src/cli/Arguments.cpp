@@ -1,5 +1,7 @@
 #include "cli/Arguments.h"
 
+#include "setup/ChoiceWords.h"
+
 namespace cli
 {
 namespace
@@ -30,13 +32,12 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
             options.given.downloadDir = *folder;
         else if (auto language = ValueOf(argument, "--language"))
         {
-            if (*language != "ru" && *language != "en")
+            options.given.language = LanguageOfWord(*language);
+            if (!options.given.language)
             {
                 error = "--language takes ru or en, not '" + *language + "'";
                 return false;
             }
-            options.given.language =
-                *language == "ru" ? ClientLanguage::Russian : ClientLanguage::English;
         }
         else if (argument == "--share")
             options.given.sharing = DownloadSharing::On;

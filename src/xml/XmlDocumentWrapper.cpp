@@ -247,6 +247,59 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
     return error;
 }
 
+bool CXmlDocumentWrapper::LoadBytes(const std::string& bytes, XmlLoadError* error)
+{
+    m_strPath.clear();
+    XmlLoadError result;
+    try
+    {
+        result = LoadFromBytes(bytes);
+    }
+    catch (const _com_error& e)
+    {
+        result = ParserFailure(e.Error());
+    }
+    if (error)
+        *error = result;
+    return result.failure == XmlLoadFailure::None;
+}
+
+XmlLoadError CXmlDocumentWrapper::LoadFromBytes(const std::string& bytes)
+{
+    XmlLoadError error;
+    if (!m_pDoc)
+    {
+        error.failure = XmlLoadFailure::NoParser;
+        error.status = m_hrCreate;
+        return error;
+    }
+    if (bytes.empty())
+    {
+        error.failure = XmlLoadFailure::Empty;
+        return error;
+    }
+    ComPtr<IStream> stream;
+    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                                      static_cast<UINT>(bytes.size())));
+    if (!stream)
+        return ParserFailure(E_OUTOFMEMORY);
+    if (!LoadStream(m_pDoc.Get(), stream.Get()))
+    {
+        error.failure = XmlLoadFailure::NotWellFormed;
+        HRESULT code = S_OK;
+        ReadParseError(m_pDoc.Get(), error, code);
+        if (xml::AreBytesRefusedForTheirDtd(code, bytes))
+        {
+            error.failure = XmlLoadFailure::HasDtd;
+            error.reason.clear();
+        }
+        return error;
+    }
+    if (HasDoctype(m_pDoc.Get()))
+        error.failure = XmlLoadFailure::HasDtd;
+    return error;
+}
+
 bool CXmlDocumentWrapper::Save(const std::string& path, XmlSaveError* error)
 {
     XmlSaveError failure;
