@@ -96,7 +96,6 @@ CPathDialog::CPathDialog(std::string initialFolder, HWND pathBoxLabel)
     m_wndSub.m_pPathDialog = this;
     m_browseInfo.hwndOwner = m_hOwnerWnd;
     m_browseInfo.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
-    m_browseInfo.lpfn = &CPathDialog::BrowseCallbackProc;
 }
 
 PickResult CPathDialog::DoModal()

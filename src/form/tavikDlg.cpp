@@ -249,8 +249,8 @@ void CtavikDlg::OnNext()
         ShowError(message.text, message.caption);
         return;
     }
-    // The controls were read for this commit: ending the run needs no
-    // second reading.
+    // The controls were read for this commit: the run ends without the
+    // default OK handling, which would read them again.
     if (Commit(choices))
         EndDialog(IDOK);
 }
@@ -272,15 +272,15 @@ bool CtavikDlg::Commit(const SetupChoices& choices)
 void CtavikDlg::OnBrowse()
 {
     // What was typed in the other fields must survive the exchange back below.
-    SetupChoices choices = ReadChoices();
+    UpdateData(win::DataDirection::FromControls);
     // The picker starts in the installation folder, not at the current choice;
     // the box holds the download folder.
     CPathDialog picker(m_installation.folder, m_lblDownload.m_hWnd);
     if (picker.DoModal() != PickResult::Accepted)
         return;
     // The folder as the window has always written it: with its backslash.
-    choices.downloadDir = picker.GetSelectedPath() + "\\";
-    ShowChoices(choices);
+    m_strDownloadDir = picker.GetSelectedPath() + "\\";
+    UpdateData(win::DataDirection::ToControls);
 }
 
 void CtavikDlg::OnPaint()

@@ -15,21 +15,3 @@ enum class ClientLanguage
     English = 0,
     Russian = 1,
 };
-
-// A check box's state (0 or 1) as a choice, and back.
-inline DownloadSharing SharingOf(int checked)
-{
-    return checked ? DownloadSharing::On : DownloadSharing::Off;
-}
-inline ClientLanguage LanguageOf(int checked)
-{
-    return checked ? ClientLanguage::Russian : ClientLanguage::English;
-}
-inline int CheckOf(DownloadSharing sharing)
-{
-    return sharing == DownloadSharing::On ? 1 : 0;
-}
-inline int CheckOf(ClientLanguage language)
-{
-    return language == ClientLanguage::Russian ? 1 : 0;
-}

@@ -13,11 +13,11 @@ HeaderLayout LayoutHeaderBand(int frameHeight)
     if (frameHeight <= 0)
         frameHeight = kHeaderFrameHeight96;
     return {frameHeight,
-            Scale(10, frameHeight),
-            Scale(10, frameHeight),
-            Scale(30, frameHeight),
-            Scale(16, frameHeight),
-            Scale(14, frameHeight)};
+            Scale(kHeaderLeft96, frameHeight),
+            Scale(kHeaderTitleTop96, frameHeight),
+            Scale(kHeaderTextTop96, frameHeight),
+            Scale(kHeaderTitleFont96, frameHeight),
+            Scale(kHeaderTextFont96, frameHeight)};
 }
 
 int HeaderFrameHeight(int frameHeight, int dpi)

@@ -13,6 +13,14 @@ constexpr int kHeaderTextWeight = FW_NORMAL;
 // The header frame's height in pixels at 96 DPI, where the band was designed.
 constexpr int kHeaderFrameHeight96 = 60;
 
+// The band as it was designed at 96 DPI, in pixels; every other DPI scales
+// these with the frame.
+constexpr int kHeaderLeft96 = 10;      // both lines' left edge
+constexpr int kHeaderTitleTop96 = 10;  // the bold title's top
+constexpr int kHeaderTextTop96 = 30;   // the second line's top
+constexpr int kHeaderTitleFont96 = 16; // the title's cell height
+constexpr int kHeaderTextFont96 = 14;  // the second line's cell height
+
 struct HeaderLayout
 {
     int bandHeight; // the band covers the frame exactly

@@ -17,16 +17,6 @@ const std::vector<WindowText>& WindowTexts()
     return texts;
 }
 
-const WindowText* FindWindowText(std::string_view element)
-{
-    for (const WindowText& text : WindowTexts())
-    {
-        if (element == text.element)
-            return &text;
-    }
-    return nullptr;
-}
-
 WindowTextValues EmptyWindowTexts()
 {
     return WindowTextValues(WindowTexts().size());
@@ -38,10 +28,4 @@ WindowTextValues BuiltInWindowTexts()
     for (const WindowText& text : WindowTexts())
         values.push_back(text.builtIn);
     return values;
-}
-
-const std::string& TextOf(const WindowTextValues& values, std::string_view element)
-{
-    const WindowText* text = FindWindowText(element);
-    return values.at(text ? static_cast<size_t>(text - WindowTexts().data()) : 0);
 }

@@ -32,14 +32,8 @@ using WindowTextValues = std::vector<std::string>;
 
 const std::vector<WindowText>& WindowTexts();
 
-// The row of element, or null when tavik.xml has no such window text.
-const WindowText* FindWindowText(std::string_view element);
-
 // Empty texts, one a row.
 WindowTextValues EmptyWindowTexts();
 
 // The built-in texts, row by row.
 WindowTextValues BuiltInWindowTexts();
-
-// values' text for element; element must be a row's.
-const std::string& TextOf(const WindowTextValues& values, std::string_view element);

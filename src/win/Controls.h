@@ -19,7 +19,6 @@ class CStatic : public CWnd
 class CComboBox : public CWnd
 {
 public:
-    int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
     int SetCurSel(int index) const { return static_cast<int>(SendMessage(CB_SETCURSEL, index)); }
     int AddString(std::string_view text) const;
 };

@@ -1,5 +1,5 @@
 // The application object: one per process, constructed as a global before the
-// entry point runs, which then hands control to InitInstance.
+// entry point runs, which then hands control to Run.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +29,8 @@ public:
     // without one nothing happens.
     void OnHelp(HWND from, DWORD context);
 
+    // The application's window while it runs: the owner of the application's
+    // message boxes when no window of the thread is active.
     CWnd* m_pMainWnd = nullptr;
 
 private:

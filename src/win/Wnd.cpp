@@ -1,6 +1,7 @@
 #include "win/Wnd.h"
 
 #include "text/Utf8.h"
+#include "win/WinApp.h"
 #include "win/ErrorReport.h"
 
 #include <comdef.h>
@@ -27,6 +28,10 @@ std::unordered_map<HWND, CWnd*>& SubclassedWindows()
 HWND GetSafeOwner(HWND parent)
 {
     HWND start = parent ? parent : ::GetActiveWindow();
+    // A box raised while the window is not active (a picker closing, the
+    // user in another program) still belongs to the form, not the desktop.
+    if (!start && CWinApp::Current() && CWinApp::Current()->m_pMainWnd)
+        start = CWinApp::Current()->m_pMainWnd->m_hWnd;
     return start ? ::GetAncestor(start, GA_ROOT) : nullptr;
 }
 
@@ -53,11 +58,6 @@ void SetWindowTextUtf8(HWND hWnd, std::string_view text)
 CWnd::~CWnd()
 {
     UnsubclassWindow();
-}
-
-std::string CWnd::GetWindowText() const
-{
-    return GetWindowTextUtf8(m_hWnd);
 }
 
 void CWnd::SetWindowText(std::string_view text) const

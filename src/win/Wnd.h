@@ -23,7 +23,6 @@ public:
     bool IsAttached() const { return m_hWnd != nullptr; }
     void Attach(HWND hWnd) { m_hWnd = hWnd; }
 
-    std::string GetWindowText() const;
     void SetWindowText(std::string_view text) const;
     void EnableWindow(bool enable) const { ::EnableWindow(m_hWnd, enable); }
     RECT GetWindowRect() const;
@@ -48,7 +47,8 @@ private:
 };
 
 // The owner for a modal window: parent's top-level window, or without one
-// that of the thread's active window (null when there is none).
+// that of the thread's active window, or without one the application's main
+// window (null when there is none of these).
 HWND GetSafeOwner(HWND parent = nullptr);
 
 // Text of any window, whole, in UTF-8.

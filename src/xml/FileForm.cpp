@@ -209,20 +209,6 @@ void CFormFixer::Finish(const DocumentText& documentText)
         m_lines.Finish();
 }
 
-void ApplyFileForm(std::string& bytes, const FileForm& form)
-{
-    if (StartsAsUtf16(bytes))
-        return;
-    std::string fixed;
-    fixed.reserve(bytes.size() + bytes.size() / 16 + kUtf8Bom.size());
-    CLineEndFixer lines(form, [&fixed](std::string_view piece) { fixed.append(piece); });
-    lines.Feed(bytes);
-    lines.Finish();
-    if (form.byteOrderMark && fixed.rfind(kUtf8Bom, 0) != 0 && text::IsValidUtf8(fixed))
-        fixed.insert(0, kUtf8Bom);
-    bytes = std::move(fixed);
-}
-
 std::string FixFileForm(std::string_view bytes, const FileForm& form,
                         const DocumentText& documentText)
 {

@@ -92,10 +92,6 @@ private:
     std::string m_held;
 };
 
-// Gives freshly serialized bytes the form the original file had: the line
-// ends, the last line end and a BOM, only in front of UTF-8.
-void ApplyFileForm(std::string& bytes, const FileForm& form);
-
 // The whole of what CFormFixer makes of bytes.
 std::string FixFileForm(std::string_view bytes, const FileForm& form,
                         const DocumentText& documentText);

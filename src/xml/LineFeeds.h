@@ -11,8 +11,8 @@ namespace xml
 
 // Where the first LF at or after from is, or std::string_view::npos. Eight
 // bytes at a time: the C run-time's memchr, which std::string_view::find
-// calls, goes a byte at a time in some run-times this program meets (Wine's
-// msvcrt: 0.6 ms for 2 MB), and each pass of a save looks once a line.
+// calls, goes a byte at a time in some run-times this program meets (see
+// bench/RESULTS.md), and each pass of a save looks once a line.
 inline size_t FindLineFeed(std::string_view bytes, size_t from = 0)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;

@@ -83,15 +83,27 @@ const std::string kSerialized =
 
 TEST(FixedForm, WhatTheFixUpsMakeIsAccepted)
 {
-    for (const xml::FileForm form :
-         {xml::FileForm{}, xml::FileForm{true, true, false}, xml::FileForm{false, true, true},
-          xml::FileForm{true, false, true}})
+    // The declaration names UTF-8 once the bytes are found to be the text's
+    // UTF-8; then the file's line ends, last line end and BOM.
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const struct
     {
-        std::string fixed = kSerialized;
-        xml::MatchDeclarationToText(fixed, [] { return std::wstring(L"Путь"); });
-        xml::ApplyFileForm(fixed, form);
+        xml::FileForm form;
+        std::string expected;
+    } cases[] = {
+        {xml::FileForm{}, declaration + "\n<a>\n  <b>Путь</b>\n</a>\n"},
+        {xml::FileForm{true, true, false},
+         "\xEF\xBB\xBF" + declaration + "\r\n<a>\r\n  <b>Путь</b>\r\n</a>"},
+        {xml::FileForm{false, true, true}, declaration + "\r\n<a>\r\n  <b>Путь</b>\r\n</a>\r\n"},
+        {xml::FileForm{true, false, true},
+         "\xEF\xBB\xBF" + declaration + "\n<a>\n  <b>Путь</b>\n</a>\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string fixed =
+            xml::FixFileForm(kSerialized, c.form, [] { return std::wstring(L"Путь"); });
+        EXPECT_EQ(fixed, c.expected);
         EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(kSerialized))) << fixed;
-        EXPECT_EQ(xml::FixFileForm(kSerialized, form, [] { return std::wstring(L"Путь"); }), fixed);
     }
     EXPECT_TRUE(xml::IsFixedFormOf("<a/>", xml::TakeFingerprint("<a/>")));
     const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
@@ -144,8 +156,8 @@ TEST(FixedForm, LongLinesInTheFilesFormAreAccepted)
 {
     for (const xml::FileForm form : {xml::FileForm{}, xml::FileForm{true, true, false}})
     {
-        std::string fixed = kLongSerialized;
-        xml::ApplyFileForm(fixed, form);
+        const std::string fixed =
+            xml::FixFileForm(kLongSerialized, form, [] { return std::wstring(); });
         EXPECT_TRUE(xml::IsFixedFormOf(fixed, xml::TakeFingerprint(kLongSerialized))) << fixed;
     }
 }
@@ -206,12 +218,12 @@ TEST(FileForm, ReadInPiecesAsWhole)
 
 TEST(FileForm, CrLfWidenedInPlace)
 {
-    std::string bytes = "<a>\n<b>x\r\ny</b>\n</a>\n\n";
-    xml::ApplyFileForm(bytes, xml::FileForm{false, true, false});
-    EXPECT_EQ(bytes, "<a>\r\n<b>x\r\ny</b>\r\n</a>");
-    bytes = "\n<a/>\n";
-    xml::ApplyFileForm(bytes, xml::FileForm{true, true, true});
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF\r\n<a/>\r\n");
+    const auto noText = [] { return std::wstring(); };
+    EXPECT_EQ(xml::FixFileForm("<a>\n<b>x\r\ny</b>\n</a>\n\n", xml::FileForm{false, true, false},
+                               noText),
+              "<a>\r\n<b>x\r\ny</b>\r\n</a>");
+    EXPECT_EQ(xml::FixFileForm("\n<a/>\n", xml::FileForm{true, true, true}, noText),
+              "\xEF\xBB\xBF\r\n<a/>\r\n");
 }
 
 } // namespace

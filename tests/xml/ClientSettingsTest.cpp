@@ -1,4 +1,5 @@
 #include "XmlFixture.h"
+#include "../common/SetupValues.h"
 #include "../common/TempFolder.h"
 
 #include "setup/ClientSettings.h"

@@ -1,4 +1,5 @@
 #include "XmlFixture.h"
+#include "../common/SetupValues.h"
 
 #include "setup/SetupConfig.h"
 #include "setup/WindowTexts.h"

@@ -1,0 +1,253 @@
+#include "file/FolderTrust.h"
+
+#include "text/Utf8.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// NT SERVICE\TrustedInstaller, the owner of the system's own folders.
+bool IsTrustedInstaller(PSID sid)
+{
+    // S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464: the
+    // service SID of TrustedInstaller, the same on every Windows.
+    static const DWORD kSubAuthorities[] = {80u,         956008885u,  3418522649u,
+                                            1831038044u, 1853292631u, 2271478464u};
+    if (!::IsValidSid(sid))
+        return false;
+    const SID_IDENTIFIER_AUTHORITY* authority = ::GetSidIdentifierAuthority(sid);
+    const SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    if (memcmp(authority, &nt, sizeof nt) != 0 || *::GetSidSubAuthorityCount(sid) != 6)
+        return false;
+    for (DWORD i = 0; i < 6; ++i)
+        if (*::GetSidSubAuthority(sid, i) != kSubAuthorities[i])
+            return false;
+    return true;
+}
+
+// The accounts that may own and change an installation folder.
+bool IsAdministrative(PSID sid, PSID elevatedCaller)
+{
+    return (elevatedCaller && ::EqualSid(sid, elevatedCaller)) ||
+           ::IsWellKnownSid(sid, WinLocalSystemSid) ||
+           ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || IsTrustedInstaller(sid);
+}
+
+struct LocalFree
+{
+    void operator()(void* p) const { ::LocalFree(p); }
+};
+
+std::string SidText(PSID sid)
+{
+    LPWSTR text = nullptr;
+    if (!::ConvertSidToStringSidW(sid, &text))
+        return "an account that cannot be named";
+    const std::unique_ptr<wchar_t, LocalFree> hold(text);
+    return text::WideToUtf8(text);
+}
+
+std::string Hex(DWORD value)
+{
+    char buffer[16];
+    wsprintfA(buffer, "0x%lx", static_cast<unsigned long>(value));
+    return buffer;
+}
+
+// One entry as SDDL writes it, enough to find it in the folder's rights.
+std::string EntryText(const ACE_HEADER& header, ACCESS_MASK mask, PSID sid)
+{
+    std::string flags;
+    if (header.AceFlags & OBJECT_INHERIT_ACE)
+        flags += "OI";
+    if (header.AceFlags & CONTAINER_INHERIT_ACE)
+        flags += "CI";
+    if (header.AceFlags & NO_PROPAGATE_INHERIT_ACE)
+        flags += "NP";
+    if (header.AceFlags & INHERIT_ONLY_ACE)
+        flags += "IO";
+    if (header.AceFlags & INHERITED_ACE)
+        flags += "ID";
+    return "(A;" + flags + ";" + Hex(mask) + ";;;" + SidText(sid) + ")";
+}
+
+// What in mask lets its holder change the folder or what is made in it,
+// with the generic rights counted as files map them.
+constexpr ACCESS_MASK kTargetRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_WRITE_EA |
+                                      FILE_DELETE_CHILD | FILE_WRITE_ATTRIBUTES | DELETE |
+                                      WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL |
+                                      MAXIMUM_ALLOWED;
+// What lets its holder replace or re-permission an existing child.
+constexpr ACCESS_MASK kAncestorRights =
+    FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL | MAXIMUM_ALLOWED;
+
+// Whether an entry of the folder's DACL counts for role: an inherit-only
+// entry does not apply to the folder itself; for the target it still passes
+// to what is made in it, except to the creator, who is judged by the right
+// to create at all.
+bool Counts(const ACE_HEADER& header, PSID sid, FolderRole role)
+{
+    if (!(header.AceFlags & INHERIT_ONLY_ACE))
+        return true;
+    if (role == FolderRole::Ancestor)
+        return false;
+    return !::IsWellKnownSid(sid, WinCreatorOwnerSid) &&
+           !::IsWellKnownSid(sid, WinCreatorGroupSid);
+}
+
+} // namespace
+
+
+std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRole role,
+                             PSID elevatedCaller)
+{
+    // A junction or link would send what is done in it somewhere else.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return "is a junction or link (a reparse point), not a folder of its own";
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if (!sd || !::IsValidSecurityDescriptor(sd) ||
+        !::GetSecurityDescriptorOwner(sd, &owner, &defaulted))
+        return "has no security descriptor that can be read";
+    // The owner may always change the rights, whatever the DACL says.
+    if (!owner)
+        return "has no owner";
+    if (!IsAdministrative(owner, elevatedCaller))
+        return "is owned by " + SidText(owner) +
+               ", not by SYSTEM, Administrators or TrustedInstaller";
+    BOOL present = FALSE;
+    PACL dacl = nullptr;
+    if (!::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted))
+        return "has rights that cannot be read";
+    if (!present || !dacl)
+        return "has no access list: everyone may change it";
+    const ACCESS_MASK rights = role == FolderRole::Target ? kTargetRights : kAncestorRights;
+    for (DWORD i = 0; i < dacl->AceCount; ++i)
+    {
+        void* ace = nullptr;
+        if (!::GetAce(dacl, i, &ace))
+            return "has rights that cannot be read";
+        const ACE_HEADER& header = *static_cast<const ACE_HEADER*>(ace);
+        // Denials only take rights away.
+        if (header.AceType == ACCESS_DENIED_ACE_TYPE ||
+            header.AceType == ACCESS_DENIED_OBJECT_ACE_TYPE ||
+            header.AceType == ACCESS_DENIED_CALLBACK_ACE_TYPE ||
+            header.AceType == ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE)
+            continue;
+        if (header.AceType != ACCESS_ALLOWED_ACE_TYPE)
+            return "has an access entry of a kind this check does not judge (type " +
+                   std::to_string(header.AceType) + ")";
+        const auto& allowed = *static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+        PSID sid = const_cast<DWORD*>(&allowed.SidStart);
+        if (IsAdministrative(sid, elevatedCaller) || !Counts(header, sid, role) || !(allowed.Mask & rights))
+            continue;
+        return "has the entry " + EntryText(header, allowed.Mask, sid) +
+               ", which lets others than SYSTEM, Administrators and TrustedInstaller change it";
+    }
+    return std::string();
+}
+
+namespace
+{
+
+struct Handle
+{
+    HANDLE h;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle()
+    {
+        if (h != INVALID_HANDLE_VALUE)
+            ::CloseHandle(h);
+    }
+};
+
+// The account of this process when it runs elevated; empty otherwise.
+std::vector<BYTE> ElevatedCaller()
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    const Handle hold(token);
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    if (!::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) ||
+        !elevation.TokenIsElevated)
+        return {};
+    std::vector<BYTE> user(sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE);
+    if (!::GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()),
+                               &size))
+        return {};
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+    const BYTE* begin = static_cast<const BYTE*>(sid);
+    return std::vector<BYTE>(begin, begin + ::GetLengthSid(sid));
+}
+
+std::string LevelFault(const std::wstring& level, FolderRole role, PSID elevatedCaller)
+{
+    const Handle folder(::CreateFileW(level.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+    if (folder.h == INVALID_HANDLE_VALUE)
+        return "cannot be opened (system error " + std::to_string(::GetLastError()) + ")";
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!::GetFileInformationByHandle(folder.h, &information))
+        return "cannot be read (system error " + std::to_string(::GetLastError()) + ")";
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "is not a folder";
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    const DWORD error =
+        ::GetSecurityInfo(folder.h, SE_FILE_OBJECT,
+                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, nullptr, nullptr, &sd);
+    if (error != ERROR_SUCCESS)
+        return "has rights that cannot be read (system error " + std::to_string(error) + ")";
+    const std::unique_ptr<void, LocalFree> hold(sd);
+    return FolderTrustFault(sd, information.dwFileAttributes, role, elevatedCaller);
+}
+
+} // namespace
+
+std::string InstallationFolderFault(const std::wstring& folder)
+{
+    // Only a drive of this machine: a share's rights are its server's.
+    const bool driveAbsolute = folder.size() >= 3 && folder[1] == L':' &&
+                               (folder[2] == L'\\' || folder[2] == L'/') &&
+                               ((folder[0] >= L'A' && folder[0] <= L'Z') ||
+                                (folder[0] >= L'a' && folder[0] <= L'z'));
+    if (!driveAbsolute)
+        return "'" + text::WideToUtf8(folder) + "' is not a full path on a drive of this machine";
+    if (::GetDriveTypeW(folder.substr(0, 3).c_str()) == DRIVE_REMOTE)
+        return "'" + text::WideToUtf8(folder) + "' is on a network drive";
+    // "..", "." and doubled separators resolved as the system will, so that
+    // the levels judged are the ones the path reaches.
+    wchar_t full[MAX_PATH * 4];
+    const DWORD length = ::GetFullPathNameW(folder.c_str(), ARRAYSIZE(full), full, nullptr);
+    if (length == 0 || length >= ARRAYSIZE(full))
+        return "'" + text::WideToUtf8(folder) + "' is not a path this check can follow";
+    std::wstring level(full, length);
+    while (level.size() > 3 && (level.back() == L'\\' || level.back() == L'/'))
+        level.pop_back();
+    std::vector<BYTE> caller = ElevatedCaller();
+    const PSID elevatedCaller = caller.empty() ? nullptr : caller.data();
+    FolderRole role = FolderRole::Target;
+    for (;;)
+    {
+        const std::string fault = LevelFault(level, role, elevatedCaller);
+        if (!fault.empty())
+            return "'" + text::WideToUtf8(level) + "' " + fault;
+        if (level.size() <= 3)
+            return std::string();
+        const size_t slash = level.find_last_of(L'\\');
+        level.erase(slash <= 2 ? 3 : slash);
+        role = FolderRole::Ancestor;
+    }
+}

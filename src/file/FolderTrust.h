@@ -1,0 +1,42 @@
+// Whether a folder is an administrator's: what an installer's elevated step
+// asks before it writes into a folder, reads from it or runs anything in it.
+// A folder passes when only SYSTEM, the Administrators group and
+// TrustedInstaller can change it, and nobody else can swap it for another
+// through a folder above it; anything else could have been made, or can be
+// changed, by a standard user.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+enum class FolderRole
+{
+    // The folder itself: every allowed entry that applies to it, or that
+    // passes to the files and folders made in it later, counts.
+    Target,
+    // A folder above it: only what lets someone replace or re-permission an
+    // existing child counts (delete a child, delete or rename this folder,
+    // change its rights or owner). Making a new folder beside ours, which
+    // a drive's root allows everyone, does not.
+    Ancestor,
+};
+
+// sd: the folder's security descriptor with owner and DACL; attributes: its
+// file attributes; elevatedCaller: the account of an elevated process that
+// asks, or null. "" when the folder passes for its role; else why not, in
+// words naming the owner or the entry (in the descriptor language, SDDL).
+// The elevated caller counts as an administrator: it is one, and no standard
+// user can make a folder owned by another account. Pure: reads nothing but
+// its arguments.
+std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRole role,
+                             PSID elevatedCaller = nullptr);
+
+// folder: a full path on a local drive (D:\...), which must exist. The
+// process's own account counts as an administrator only while the process
+// runs elevated. "" when it
+// passes as the target and every folder above it, up to the drive's root,
+// passes as an ancestor; else "'PATH' " and why, for the first level that
+// fails, in UTF-8. Each level is read through one handle that does not follow
+// a reparse point, so what is judged is the level itself.
+std::string InstallationFolderFault(const std::wstring& folder);
