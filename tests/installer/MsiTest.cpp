@@ -397,4 +397,39 @@ TEST(MsiLaterRuns, FindTheFolderAndKeepEveryValueNotGiven)
         EXPECT_NE(changed.find(kept), std::string::npos) << kept << " lost:\n" << changed;
 }
 
+// The settings step writes only into a folder that administrators alone can
+// change, and refuses, naming the folder and the entry, where anyone may
+// delete or replace what is in it. Under Wine, which keeps no ACLs, a folder
+// whose host mode lets others write reads as Everyone's (0x1301ff): the host's
+// /tmp is such a folder above the installation.
+TEST(MsiFolderTrust, RefusesAFolderOthersMayChange)
+{
+    if (!Built())
+        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    const std::wstring open = L"Z:\\tmp";
+    if (!IsWine() || ::GetFileAttributesW(open.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
+    const std::wstring below = open + L"\\tavik-msi-open-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(below.c_str(), nullptr);
+    const std::wstring folder = below + L"\\Zorvan";
+    CTempFolder logs("MsiOpenFolder");
+    const std::wstring log = text::Utf8ToWide(logs.PathOf("msi.log"));
+    const InstallerRun run = RunInstaller(L"msiexec /i \"" + Package() + L"\" /qn /l*v \"" + log +
+                                          L"\" NICK=Bob INSTALLFOLDER=\"" + folder + L"\\\"");
+    const std::string text = ReadLog(log);
+    EXPECT_EQ(run.exitCode, InstallFailedCode()) << text;
+    EXPECT_NE(text.find("Zorvan.xml is not written: '" + text::WideToUtf8(open) + "'"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("S-1-1-0"), std::string::npos) << "the entry is not named: " << text;
+    EXPECT_FALSE(::GetFileAttributesW((folder + L"\\tavikcli.exe").c_str()) !=
+                 INVALID_FILE_ATTRIBUTES)
+        << "not rolled back";
+    for (const std::wstring& product : InstalledProducts(Package()))
+        RunInstaller(L"msiexec /x " + product + L" /qn INSTALLFOLDER=\"" + folder + L"\\\"");
+    ::DeleteFileW((folder + L"\\Zorvan.xml").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(below.c_str());
+}
+
 } // namespace

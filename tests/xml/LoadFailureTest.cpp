@@ -96,6 +96,7 @@ TEST(LoadBytes, RefusesAsALoadFromAFileDoes)
         {"EntityBomb", nullptr, EntityBomb("r", "&a9;"), XmlLoadFailure::HasDtd, false},
         {"ExternalEntity", nullptr, "<!DOCTYPE r [<!ENTITY x SYSTEM \"C:\\a.xml\">]><r>&x;</r>",
          XmlLoadFailure::HasDtd, false},
+        {"TooDeep", nullptr, Nested(kMaxElementDepth + 44), XmlLoadFailure::TooDeep, false},
         {"WellFormed", nullptr, "<Zorvan><Settings/></Zorvan>", XmlLoadFailure::None, false},
     };
     for (const LoadCase& c : cases)
