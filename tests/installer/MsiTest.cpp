@@ -41,14 +41,20 @@ std::string ReadBytes(const std::wstring& path)
     return xml::ReadWholeFile(path, bytes) ? bytes : "(no file)";
 }
 
-// A verbose log, UTF-16 with its mark or bytes as written, as UTF-8.
+// A verbose log as UTF-8: UTF-16 with its mark, else UTF-8, else the ANSI
+// code page (Wine's msi writes the log in it).
 std::string ReadLog(const std::wstring& path)
 {
     const std::string bytes = ReadBytes(path);
-    if (bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+        return text::WideToUtf8(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                                             (bytes.size() - 2) / sizeof(wchar_t)));
+    if (text::IsValidUtf8(bytes))
         return bytes;
-    return text::WideToUtf8(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                                         (bytes.size() - 2) / sizeof(wchar_t)));
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                      wide.data(), static_cast<int>(wide.size())));
+    return text::WideToUtf8(wide);
 }
 
 // A handle of the Windows Installer API, closed with its owner.
@@ -243,6 +249,21 @@ public:
         return RunInstaller(command);
     }
 
+    // The same through MsiInstallProduct, in this process and without a
+    // window, as msiexec hands the properties on: Wine's msiexec drops a
+    // doubled quote that Windows' passes on as one.
+    unsigned long InstallThroughApi(const std::vector<std::wstring>& properties) const
+    {
+        std::wstring line;
+        for (const std::wstring& property : properties)
+            line += property + L" ";
+        ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+        ::MsiEnableLogW(INSTALLLOGMODE_VERBOSE, Log().c_str(), 0);
+        const UINT code = ::MsiInstallProductW(Package().c_str(), (line + FolderProperty()).c_str());
+        ::MsiEnableLogW(0, nullptr, 0);
+        return code;
+    }
+
     void RemoveAll() const
     {
         // Wine's msiexec removes the files from the folder given again.
@@ -288,6 +309,7 @@ struct ValueCase
     const wchar_t* value;
     const wchar_t* option;    // tavikcli apply's, for what must be written; null: refused
     const char* logText;      // apply's words in the log, when refused
+    bool api = false;         // through MsiInstallProduct (a quote in a value)
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os)
@@ -312,7 +334,11 @@ TEST_P(MsiValues, WrittenExactlyOrRefusedWithApplysWords)
     std::vector<std::wstring> properties = {Property(c.property, c.value)};
     if (std::wstring(c.property) != L"NICK")
         properties.push_back(L"NICK=Bob");
-    const InstallerRun run = installation.Install(properties);
+    InstallerRun run;
+    if (c.api)
+        run.exitCode = installation.InstallThroughApi(properties);
+    else
+        run = installation.Install(properties);
     EXPECT_EQ(run.window, L"") << "a window showed during a silent installation";
     const std::string log = ReadLog(installation.Log());
     if (c.option)
@@ -336,10 +362,10 @@ TEST_P(MsiValues, WrittenExactlyOrRefusedWithApplysWords)
 }
 
 const ValueCase kValueCases[] = {
-    {"QuoteInNick", L"NICK", L"Al\"ice", L"--nick=", nullptr},
+    {"QuoteInNick", L"NICK", L"Al\"ice", L"--nick=", nullptr, true},
     {"BackslashesEndingNick", L"NICK", L"R2\\D2\\\\", L"--nick=", nullptr},
     {"QuoteAndBracketsInFolder", L"DOWNLOADFOLDER", L"D:\\[Zorvan] \"dl\"\\", nullptr,
-     "is not a folder Windows can have"},
+     "is not a folder Windows can have", true},
     {"FolderWithAngleBracket", L"DOWNLOADFOLDER", L"C:\\a<b\\", nullptr,
      "'C:\\a<b\\' is not a folder Windows can have"},
     {"DoubledBackslashEndingFolder", L"DOWNLOADFOLDER", L"D:\\dl\\\\", nullptr,
