@@ -6,10 +6,14 @@
 // from an earlier installation, so that a later run changes only the values
 // given.
 //
-// ScheduleSettings (immediate, just before ApplySettings): hands the values
-// to ApplySettings as its CustomActionData (ActionData.h): the five value
-// properties, INSTALLFOLDER and whether this is a first installation. Only
-// properties travel; no file is named.
+// ScheduleSettings (immediate, before InstallInitialize, as the installing
+// user): hands the values to ApplySettings as its CustomActionData
+// (ActionData.h): the five value properties, INSTALLFOLDER and whether this
+// is a first installation. Only properties travel; no file is named. It
+// refuses what it can before anything changes: a SHARE or LANGUAGE that is
+// no word of theirs, and on a later run any value the settings step would
+// refuse (a dry run against the installed settings), so that a refused
+// upgrade never has to be rolled back.
 //
 // ApplySettings (deferred, not impersonated: it runs as LocalSystem, the only
 // account that may write into Program Files under UAC): checks that only
@@ -34,17 +38,18 @@ namespace
 
 using namespace msiaction;
 
-// The settings Zorvan.xml is written with: a first installation takes the
-// window's commit, where every value not given is the package's preset; a
-// later one must keep every value not given.
-RunReport WriteSettings(const std::string& folder, const SettingsRun& run)
+// The settings Zorvan.xml is written with (or, with dryRun, checked
+// against): a first installation takes the window's commit, where every
+// value not given is the package's preset; a later one must keep every
+// value not given.
+RunReport WriteSettings(const std::string& folder, const SettingsRun& run, bool dryRun)
 {
     if (run.first)
-        return ApplySetup(folder, run.given, false);
+        return ApplySetup(folder, run.given, dryRun);
     // The one call site of a later run: the set core of tavikcli set takes
     // its place once Setup has it. Until then apply's commit, which needs
     // the nick among the values given.
-    return ApplySetup(folder, run.given, false);
+    return ApplySetup(folder, run.given, dryRun);
 }
 
 UINT ApplySettingsIn(MSIHANDLE install)
@@ -73,7 +78,7 @@ UINT ApplySettingsIn(MSIHANDLE install)
     LogInfo(install, std::string(run.first ? "first installation" : "later run") +
                          ": the settings in " + folder + " are written");
     const CComScope com;
-    const RunReport report = WriteSettings(folder, run);
+    const RunReport report = WriteSettings(folder, run, false);
     LogReport(install, report);
     return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
 }
@@ -89,8 +94,26 @@ UINT ScheduleSettingsIn(MSIHANDLE install)
         if (!value.empty())
             fields.emplace_back(name, value);
     }
-    return SetProperty(install, L"ApplySettings", EncodeActionData(fields)) ? ERROR_SUCCESS
-                                                                             : ERROR_INSTALL_FAILURE;
+    const std::wstring data = EncodeActionData(fields);
+    ActionFields decoded;
+    SettingsRun run;
+    std::string refusal = DecodeActionData(data, decoded)
+                              ? ReadSettingsRun(decoded, run)
+                              : "the installation's data for its settings step cannot be made";
+    if (!refusal.empty())
+    {
+        ReportError(install, refusal + "; nothing is installed");
+        return ERROR_INSTALL_FAILURE;
+    }
+    if (!run.first)
+    {
+        const CComScope com;
+        const RunReport check = WriteSettings(InstallationFolder(run.folder), run, true);
+        LogReport(install, check);
+        if (check.exitCode != ApplyWritten)
+            return ERROR_INSTALL_FAILURE;
+    }
+    return SetProperty(install, L"ApplySettings", data) ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
 }
 
 UINT FindSettingsIn(MSIHANDLE install)
