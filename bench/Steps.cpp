@@ -6,13 +6,13 @@
 // Usage: bench_steps [FOLDERS] [ROUNDS]
 #include "../tests/common/LargeSettings.h"
 #include "../tests/common/TempFolder.h"
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
 #include "xml/ComTypes.h"
 #include "xml/FileForm.h"
 #include "xml/Fingerprint.h"
 #include "xml/Msxml.h"
 #include "xml/SaveStream.h"
-#include "xml/WholeFile.h"
 #include "xml/XmlDocumentWrapper.h"
 
 #include <windows.h>
@@ -168,7 +168,7 @@ int wmain(int argc, wchar_t** argv)
         const bool checked = xml::IsFixedFormOf(fixed, fingerprint);
         ms["4 check"].push_back(Now() - t);
         t = Now();
-        xml::ReplaceFileWhole(path,
+        file::ReplaceFileWhole(path,
                               [&fixed](HANDLE file)
                               {
                                   DWORD written = 0;
@@ -214,7 +214,7 @@ int wmain(int argc, wchar_t** argv)
         ::DeleteFileW(streamPath.c_str());
         WriteWholeFile(folder + L"\\empty.xml", "");
         t = Now();
-        xml::ReplaceFileWhole(folder + L"\\empty.xml", [](HANDLE) { return DWORD(ERROR_SUCCESS); });
+        file::ReplaceFileWhole(folder + L"\\empty.xml", [](HANDLE) { return DWORD(ERROR_SUCCESS); });
         ms["7b create, flush, replace an empty file"].push_back(Now() - t);
         ::DeleteFileW((folder + L"\\empty.xml").c_str());
 

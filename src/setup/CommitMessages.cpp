@@ -1,5 +1,6 @@
 #include "setup/CommitMessages.h"
 
+#include "file/WholeFile.h"
 #include "setup/SystemText.h"
 
 #include <windows.h>
@@ -35,6 +36,11 @@ const Cause kCauses[] = {
     {ERROR_DISK_FULL, "На диске не хватает места.", "Освободите место на диске"},
     {ERROR_HANDLE_DISK_FULL, "На диске не хватает места.", "Освободите место на диске"},
     {ERROR_NOT_ENOUGH_MEMORY, "Не хватает памяти.", nullptr},
+    {ERROR_STOPPED_ON_SYMLINK,
+     "Файл настроек — символическая ссылка, а программа записывает только сам файл.",
+     nullptr},
+    {ERROR_ENCRYPTION_FAILED,
+     "Файл настроек зашифрован, а новый файл на этом диске зашифровать не удаётся.", nullptr},
 };
 
 const char* FieldName(ClientSettingsField field)

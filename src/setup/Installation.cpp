@@ -1,8 +1,8 @@
 #include "setup/Installation.h"
 
+#include "file/SaveFiles.h"
 #include "setup/LocalAddresses.h"
 #include "text/Utf8.h"
-#include "xml/SaveFiles.h"
 
 Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& settings,
                               CXmlDocumentWrapper& setup, LeftoverSaves leftovers)
@@ -19,7 +19,7 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
     // A save killed part-way (power cut, task manager) leaves its temporary
     // file, and at worst the old settings under their backup's name.
     if (leftovers == LeftoverSaves::Recover)
-        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(found.settingsPath));
+        file::RecoverFromInterruptedSaves(text::Utf8ToWide(found.settingsPath));
     if (!settings.TryLoad(found.settingsPath, &found.settingsError))
         return found;
 

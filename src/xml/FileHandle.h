@@ -1,34 +1,10 @@
-// Owners for the kernel's file and search handles, closed the way each
-// must be.
+// Where code not yet moved to the File part finds the file handle's owner:
+// the command line still includes it here.
 #pragma once
 
-#include <windows.h>
-
-#include <memory>
-#include <type_traits>
+#include "file/FileHandle.h"
 
 namespace xml
 {
-
-struct HandleCloser
-{
-    void operator()(HANDLE h) const
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h);
-    }
-};
-using CFileHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
-
-// FindFirstFileW's and FindFirstStreamW's handles.
-struct FindCloser
-{
-    void operator()(HANDLE h) const
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            ::FindClose(h);
-    }
-};
-using CFindHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, FindCloser>;
-
+using file::CFileHandle;
 } // namespace xml

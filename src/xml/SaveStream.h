@@ -4,8 +4,8 @@
 // out. One pass over the bytes, no copy of the whole document.
 #pragma once
 
+#include "file/FileWriter.h"
 #include "xml/FileForm.h"
-#include "xml/FileWriter.h"
 #include "xml/Fingerprint.h"
 
 #include <objidl.h>
@@ -70,7 +70,7 @@ private:
     std::string m_gathered;      // the DOM's small writes, passed on together
     CFingerprinter m_serialized; // the DOM's bytes, as it wrote them
     CFixedFormReader m_fixed;    // the bytes as they go to the file
-    CFileWriter m_file;
+    file::CFileWriter m_file;
     CFormFixer m_fixer; // last: its sink is the two above
 };
 

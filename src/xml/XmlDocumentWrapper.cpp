@@ -1,11 +1,12 @@
 #include "xml/XmlDocumentWrapper.h"
 
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
-#include "xml/FileForm.h"
 #include "xml/DtdRefusal.h"
+#include "xml/FileForm.h"
 #include "xml/Outline.h"
+#include "xml/ReadFileForm.h"
 #include "xml/SaveStream.h"
-#include "xml/WholeFile.h"
 
 #include <objbase.h>
 #include <ole2.h>
@@ -344,7 +345,7 @@ XmlSaveError CXmlDocumentWrapper::SaveTo(const std::wstring& target)
 {
     XmlSaveError failure;
     std::exception_ptr raised;
-    const DWORD replaced = xml::ReplaceFileWhole(
+    const DWORD replaced = file::ReplaceFileWhole(
         target,
         [&](HANDLE file) -> DWORD
         {

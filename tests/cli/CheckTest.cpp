@@ -215,12 +215,12 @@ TEST(CheckEntityBomb, IsReportedAsADtdAndStaysSmall)
     EXPECT_EQ(run.exitCode, 2u) << run.out;
     EXPECT_EQ(run.out.rfind("tavik.xml:", 0), 0u) << run.out;
     EXPECT_NE(run.out.find(" error: it has a DTD"), std::string::npos) << run.out;
-    // A billion expanded "lol"s would take gigabytes. (Wine tells no peak of
-    // a process that has ended; Windows does.)
-    if (run.peakMemory > 0)
-    {
-        EXPECT_LT(run.peakMemory, 200u * 1024 * 1024);
-    }
+    // A billion expanded "lol"s would take gigabytes. Wine tells no peak of a
+    // process that has ended; Windows does.
+    if (run.peakMemory == 0)
+        GTEST_SKIP() << "the memory bound: this platform tells no peak of a process that ended "
+                        "(the refusal above was checked)";
+    EXPECT_LT(run.peakMemory, 200u * 1024 * 1024);
 }
 
 // The shipped examples: English and Russian clean, the broken one with its findings.

@@ -2,8 +2,8 @@
 // resources, each under its own name, and tavikcli tells it.
 #include "../common/ConsoleRun.h"
 #include "../common/SourceFiles.h"
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #include "ConsoleRun.h"
 
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <windows.h>
 #include <psapi.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -14,6 +16,14 @@ HANDLE Capture(const std::wstring& path)
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+}
+
+// A minute, times TAVIK_WAIT_SCALE where a run is known to be slow.
+DWORD ConsoleWaitMs()
+{
+    const char* scale = std::getenv("TAVIK_WAIT_SCALE");
+    const long factor = scale ? std::strtol(scale, nullptr, 10) : 1;
+    return 60000 * static_cast<DWORD>(factor > 1 ? factor : 1);
 }
 
 } // namespace
@@ -45,20 +55,25 @@ ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
     if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                          nullptr, workDir.c_str(), &si, &pi))
     {
-        if (::WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0)
+        if (::WaitForSingleObject(pi.hProcess, ConsoleWaitMs()) == WAIT_OBJECT_0)
             ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
+        else
+        {
+            // Hung: ended here, so that it holds no file of the next test.
+            run.timedOut = true;
+            ::TerminateProcess(pi.hProcess, 99);
+            ::WaitForSingleObject(pi.hProcess, 10000);
+        }
         PROCESS_MEMORY_COUNTERS counters{};
         if (::K32GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters))
             run.peakMemory = counters.PeakWorkingSetSize;
-        else
-            ::TerminateProcess(pi.hProcess, 99);
         ::CloseHandle(pi.hThread);
         ::CloseHandle(pi.hProcess);
     }
     ::CloseHandle(out);
     ::CloseHandle(err);
-    xml::ReadWholeFile(outPath, run.out);
-    xml::ReadWholeFile(errPath, run.err);
+    file::ReadWholeFile(outPath, run.out);
+    file::ReadWholeFile(errPath, run.err);
     ::DeleteFileW(outPath.c_str());
     ::DeleteFileW(errPath.c_str());
     return run;

@@ -6,6 +6,7 @@
 struct ConsoleRun
 {
     unsigned long exitCode = 0xFFFFFFFF; // that value also when it did not start or end
+    bool timedOut = false;               // still running after a minute: it was ended
     std::string out;                     // standard output, bytes
     std::string err;                     // standard error, bytes
     size_t peakMemory = 0;               // its largest working set; 0: not known

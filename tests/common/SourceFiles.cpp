@@ -1,7 +1,7 @@
 #include "SourceFiles.h"
 
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 std::wstring HostPath(const std::string& path)
 {
@@ -24,5 +24,5 @@ std::wstring SourcePath(const std::string& relative)
 std::string ReadSourceFile(const std::string& relative)
 {
     std::string bytes;
-    return xml::ReadWholeFile(SourcePath(relative), bytes) ? bytes : std::string();
+    return file::ReadWholeFile(SourcePath(relative), bytes) ? bytes : std::string();
 }

@@ -1,7 +1,7 @@
 #include "TempFolder.h"
 
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 #include <windows.h>
 
@@ -72,7 +72,7 @@ bool CTempFolder::Write(const std::string& name, const std::string& bytes) const
 
 bool CTempFolder::Read(const std::string& name, std::string& bytes) const
 {
-    return xml::ReadWholeFile(text::Utf8ToWide(PathOf(name)), bytes);
+    return file::ReadWholeFile(text::Utf8ToWide(PathOf(name)), bytes);
 }
 
 bool CTempFolder::Exists(const std::string& name) const

@@ -3,8 +3,8 @@
 // none can be planted beside the program before its first line runs.
 #include "Programs.h"
 
+#include "file/WholeFile.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ class ImportTable : public testing::TestWithParam<BuiltFile>
 TEST_P(ImportTable, HoldsOnlyKnownDlls)
 {
     std::string bytes;
-    ASSERT_TRUE(xml::ReadWholeFile(GetParam().path, bytes));
+    ASSERT_TRUE(file::ReadWholeFile(GetParam().path, bytes));
     const CPeFile pe(bytes);
     ASSERT_TRUE(pe.Valid());
     const std::vector<std::string> imports = pe.Imports();

@@ -1,3 +1,5 @@
+#include "SkipReport.h"
+
 #include <gtest/gtest.h>
 
 #include <objbase.h>
@@ -7,5 +9,5 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     ::CoInitialize(nullptr);
-    return RUN_ALL_TESTS();
+    return RunTestsReportingSkips();
 }

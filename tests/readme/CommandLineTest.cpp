@@ -1,6 +1,7 @@
-// README's command lines, split by the rules Windows splits them by: each one
-// README shows for tavikcli carries the arguments README says the program
-// receives, and a program built as tavikcli is gets exactly those.
+// The guides' command lines, split by the rules Windows splits them by: each
+// one a guide shows for tavikcli carries the arguments the guide says the
+// program receives, and a program built as tavikcli is gets exactly those.
+#include "Guides.h"
 #include "ReadmeCommands.h"
 
 #include "../common/ConsoleRun.h"
@@ -37,39 +38,53 @@ std::vector<std::string> Split(const std::string& out, const std::string& tag)
     return arguments;
 }
 
-const std::string& Readme()
+const std::vector<Guide>& AllGuides()
 {
-    static const std::string text = ReadSourceFile("README.md");
-    return text;
+    static const std::vector<Guide> guides = Guides();
+    return guides;
 }
 
 } // namespace
 
-// Every marker is read whole and stands for a line a code block shows.
+// Every guide is there, and every marker is read whole and stands for a line
+// a code block shows. The administrators' guide shows tavikcli's commands.
 TEST(ReadmeCommandLines, EachMarkerIsReadableAndShown)
 {
-    ASSERT_FALSE(Readme().empty()) << "README.md not found";
-    const std::vector<DocumentedCommand> commands = DocumentedCommands(Readme());
-    ASSERT_FALSE(commands.empty());
-    const std::vector<ShownLine> shown = CodeBlockLines(Readme());
-    for (const DocumentedCommand& command : commands)
+    size_t markers = 0;
+    for (const Guide& guide : AllGuides())
     {
-        EXPECT_EQ(command.kind, "argv") << "README.md:" << command.line
-                                        << ": a marker is '<!-- argv', the command line, its "
-                                           "arguments in \xC2\xAB\xC2\xBB, '-->'";
-        const bool found =
-            std::any_of(shown.begin(), shown.end(),
-                        [&](const ShownLine& line) { return line.text == command.commandLine; });
-        EXPECT_TRUE(found) << "README.md:" << command.line << ": no code block shows "
-                           << command.commandLine;
+        ASSERT_FALSE(guide.text.empty()) << guide.path << " not found";
+        const std::vector<DocumentedCommand> commands = DocumentedCommands(guide.text);
+        markers += commands.size();
+        const std::vector<ShownLine> shown = CodeBlockLines(guide.text);
+        for (const DocumentedCommand& command : commands)
+        {
+            EXPECT_EQ(command.kind, "argv")
+                << guide.path << ":" << command.line
+                << ": a marker is '<!-- argv', the command line, its arguments in "
+                   "\xC2\xAB\xC2\xBB, '-->'";
+            const bool found = std::any_of(shown.begin(), shown.end(),
+                                           [&](const ShownLine& line)
+                                           { return line.text == command.commandLine; });
+            EXPECT_TRUE(found) << guide.path << ":" << command.line << ": no code block shows "
+                               << command.commandLine;
+        }
     }
+    EXPECT_GT(markers, 0u) << "no guide documents a tavikcli command line";
+    const bool adminGuide =
+        std::any_of(AllGuides().begin(), AllGuides().end(),
+                    [](const Guide& guide) { return guide.path == "docs/administrators.md"; });
+    EXPECT_TRUE(adminGuide) << "docs/administrators.md is not among the guides read";
 }
 
 // A line that runs tavikcli and has no marker is a line nobody checks.
 TEST(ReadmeCommandLines, EachShownCommandLineHasAMarker)
 {
-    for (const ShownLine& line : UnmarkedCommandLines(Readme()))
-        ADD_FAILURE() << "README.md:" << line.line << ": no marker for " << line.text;
+    for (const Guide& guide : AllGuides())
+    {
+        for (const ShownLine& line : UnmarkedCommandLines(guide.text))
+            ADD_FAILURE() << guide.path << ":" << line.line << ": no marker for " << line.text;
+    }
 }
 
 // The rule that finds unmarked lines, on a small page: the synopsis and the
@@ -101,18 +116,21 @@ TEST(ReadmeCommandLines, UnmarkedLinesAreFound)
 TEST(ReadmeCommandLines, EachSplitsIntoTheDocumentedArguments)
 {
     const std::wstring echo = BuiltProgram(L"tests\\argv_echo.exe");
-    for (const DocumentedCommand& command : DocumentedCommands(Readme()))
+    for (const Guide& guide : AllGuides())
     {
-        if (command.kind != "argv")
-            continue;
-        const ConsoleRun run =
-            RunConsoleLine(echo, text::Utf8ToWide(command.commandLine), SourcePath(""));
-        ASSERT_EQ(run.exitCode, 0u) << "argv_echo did not run";
-        EXPECT_EQ(Joined(Split(run.out, "crt")), Joined(command.arguments))
-            << "README.md:" << command.line << ": " << command.commandLine
-            << "\n(the C runtime's split, which tavikcli gets)";
-        EXPECT_EQ(Joined(Split(run.out, "shell")), Joined(command.arguments))
-            << "README.md:" << command.line << ": " << command.commandLine
-            << "\n(CommandLineToArgvW's split)";
+        for (const DocumentedCommand& command : DocumentedCommands(guide.text))
+        {
+            if (command.kind != "argv")
+                continue;
+            const ConsoleRun run =
+                RunConsoleLine(echo, text::Utf8ToWide(command.commandLine), SourcePath(""));
+            ASSERT_EQ(run.exitCode, 0u) << "argv_echo did not run";
+            const std::string where =
+                guide.path + ":" + std::to_string(command.line) + ": " + command.commandLine;
+            EXPECT_EQ(Joined(Split(run.out, "crt")), Joined(command.arguments))
+                << where << "\n(the C runtime's split, which tavikcli gets)";
+            EXPECT_EQ(Joined(Split(run.out, "shell")), Joined(command.arguments))
+                << where << "\n(CommandLineToArgvW's split)";
+        }
     }
 }

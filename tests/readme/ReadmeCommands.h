@@ -1,7 +1,7 @@
-// The command lines README.md documents, read mechanically: each one carries a
-// marker comment, which the rendered page does not show, naming the rules that
-// split it, the line exactly as a code block shows it, and the arguments the
-// program receives, each between « and »:
+// The command lines a guide (README.md, docs/*.md) documents, read
+// mechanically: each one carries a marker comment, which the rendered page
+// does not show, naming the rules that split it, the line exactly as a code
+// block shows it, and the arguments the program receives, each between « and »:
 //
 //   <!-- argv
 //   "C:\Program Files\Zorvan\tavikcli.exe" apply --share

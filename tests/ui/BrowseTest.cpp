@@ -105,14 +105,39 @@ TEST_F(Browse, OpensOnTheInstallationFolderWithTheBoxAboveTheTree)
     EXPECT_EQ(::SendMessageW(box, EM_GETLIMITTEXT, 0, 0), MAX_PATH - 1);
 }
 
+// The box's text and OK's state read as one: the same text before and after
+// OK is read. The picker's own late selection may fill the box again at any
+// time, which changes both together.
+struct PickerState
+{
+    std::wstring text;
+    bool okEnabled;
+};
+PickerState ReadPickerState(HWND picker)
+{
+    for (;;)
+    {
+        const std::wstring before = ItemText(picker, kPathBoxId);
+        const bool enabled = driver::IsEnabled(picker, IDOK);
+        if (ItemText(picker, kPathBoxId) == before)
+            return {before, enabled};
+    }
+}
+
 TEST_F(Browse, OKIsEnabledExactlyWhenTheBoxHoldsText)
 {
     HWND picker = OpenPicker();
     ASSERT_TRUE(picker);
-    driver::SetItemText(picker, kPathBoxId, L"");
-    EXPECT_FALSE(driver::IsEnabled(picker, IDOK));
-    driver::SetItemText(picker, kPathBoxId, L"C");
-    EXPECT_TRUE(driver::IsEnabled(picker, IDOK));
+    bool sawEmpty = false;
+    for (const wchar_t* typed : {L"", L"C", L"", L"C:\\dir", L""})
+    {
+        driver::SetItemText(picker, kPathBoxId, typed);
+        const PickerState state = ReadPickerState(picker);
+        EXPECT_EQ(state.okEnabled, !state.text.empty())
+            << "box \"" << text::WideToUtf8(state.text) << "\"";
+        sawEmpty = sawEmpty || state.text.empty();
+    }
+    EXPECT_TRUE(sawEmpty) << "the picker filled its box again every time it was emptied";
 }
 
 TEST_F(Browse, MissingFolderAnsweredYesIsCreatedAndBecomesTheDownloadFolder)

@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace driver
@@ -39,10 +41,14 @@ BOOL CALLBACK FindProc(HWND hWnd, LPARAM lp)
     return FALSE;
 }
 
+// A message the window must take: one that is gone, hung or busy past the
+// time-out fails the test here instead of reading as an answer of 0.
 LRESULT Send(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(hWnd, msg, wp, lp, SMTO_ABORTIFHUNG, kTimeoutMs, &result);
+    if (!::SendMessageTimeoutW(hWnd, msg, wp, lp, SMTO_ABORTIFHUNG, kTimeoutMs, &result))
+        ADD_FAILURE() << "message 0x" << std::hex << msg << " to window " << hWnd
+                      << " was not taken (error " << std::dec << ::GetLastError() << ")";
     return static_cast<LRESULT>(result);
 }
 
@@ -175,6 +181,23 @@ RECT ClientRectOf(HWND dialog, HWND item)
     ::GetWindowRect(item, &rc);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
     return rc;
+}
+
+bool WaitUntilGone(HWND hWnd)
+{
+    for (DWORD waited = 0; ::IsWindow(hWnd); waited += 20)
+    {
+        if (waited > kTimeoutMs)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+bool Answers(HWND hWnd)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kTimeoutMs, &result) != 0;
 }
 
 namespace

@@ -76,6 +76,12 @@ struct MessageBoxInfo
 MessageBoxInfo ReadMessageBox(HWND box);
 void Answer(HWND box, int id);
 RECT ClientRectOf(HWND dialog, HWND item); // item's rectangle in dialog client coordinates
+// False when hWnd is still a window after the time-out.
+bool WaitUntilGone(HWND hWnd);
+// A handshake: true once hWnd's thread has taken a message sent now, so that
+// whatever it was doing when asked (a handler after a message box) is done;
+// false when the window is gone or does not answer in time.
+bool Answers(HWND hWnd);
 
 // The colours of a rectangle of a window's client area as the screen shows
 // them, once the window has painted what it had to.

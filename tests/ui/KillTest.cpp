@@ -1,13 +1,17 @@
-// The program killed at moments spread over its save of a large settings
-// file: at every instant the file must be there and be the old one or the
-// new one, byte for byte; no file at the name right after a kill counts as
-// damage. The next start must leave no temporary file of ours behind, and
-// the files a user keeps beside the settings are never touched.
+// The program killed at fixed moments spread over its save of a large
+// settings file: at every instant the file must be there and be the old one
+// or the new one, byte for byte; no file at the name right after a kill
+// counts as damage. Some kills must have found each. The next start must
+// leave no temporary file of ours behind, and the files a user keeps beside
+// the settings are never touched. And one kill that lands in the middle of
+// the write by design, not by timing.
+#include "../common/ConsoleRun.h"
 #include "../common/LargeSettings.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
 #include "text/Utf8.h"
+#include "xml/SaveFiles.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,9 +29,13 @@ struct KillCase
 {
     const char* name;
     int folders; // shared folders in the settings file
-    int seconds; // how long the kills go on
     bool fromClick;
 };
+
+// When each kill comes, as a fraction of the undisturbed save's window: the
+// early ones before the rename, the late ones after the program is done.
+constexpr double kKillFractions[] = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8,
+                                     0.9, 1.0, 1.1, 1.25, 1.5, 2.0, 3.0};
 
 class KillDuringSave : public SetupRun, public testing::WithParamInterface<KillCase>
 {
@@ -66,6 +74,7 @@ protected:
         {
             if (Clock::now() > until || m_app->WaitForExit(0))
                 return false;
+            ::Sleep(1); // leaves the program the core it needs
         }
         return true;
     }
@@ -105,21 +114,16 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewFile)
     ASSERT_NE(fresh, m_old);
 
     int kills = 0, oldKept = 0, newComplete = 0, missing = 0, damaged = 0, missed = 0;
-    const auto until = Clock::now() + std::chrono::seconds(c.seconds);
-    constexpr int kSpread = 16; // kill moments spread over 1.5 times the window
-    for (int i = 0; Clock::now() < until && i < 400; ++i)
+    for (const double fraction : kKillFractions)
     {
-        ASSERT_TRUE(StartAndCommit()) << "run " << i;
+        ASSERT_TRUE(StartAndCommit()) << "kill at " << fraction;
         if (!c.fromClick && !WaitForTheSave())
         {
             ++missed; // ended before the folder showed its temporary file
             continue;
         }
-        const auto delay = window * 3 * (i % kSpread) / (2 * kSpread);
-        const auto at = Clock::now() + delay;
-        while (Clock::now() < at)
-        {
-        }
+        ::Sleep(static_cast<DWORD>(
+            std::chrono::duration<double, std::milli>(window).count() * fraction));
         m_app.reset(); // ends the program at once if it is still running
         ++kills;
         std::string now;
@@ -149,13 +153,61 @@ TEST_P(KillDuringSave, LeavesTheOldOrTheNewFile)
                 c.name, std::chrono::duration<double, std::milli>(window).count(), kills, oldKept,
                 newComplete, damaged, missing, missed);
     EXPECT_EQ(damaged, 0);
-    EXPECT_GT(kills, 0);
+    EXPECT_GT(oldKept, 0) << "no kill landed before the save was done";
+    EXPECT_GT(newComplete, 0) << "no kill came after the save was done";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KillDuringSave,
-                         testing::Values(KillCase{"TwoMegabytes", 20000, 60, false},
-                                         KillCase{"FewHundredBytes", 0, 30, true}),
+                         testing::Values(KillCase{"TwoMegabytes", 20000, false},
+                                         KillCase{"FewHundredBytes", 0, true}),
                          [](const testing::TestParamInfo<KillCase>& info)
                          { return info.param.name; });
+
+// A save stopped for certain in the middle of writing its temporary file:
+// save_probe writes half the new bytes, says so and waits, and is killed
+// then. The file keeps its old bytes, the half-written temporary file is the
+// only other file of ours, and the clean-up of the next start removes it
+// and nothing else.
+TEST(KillDuringSaveMidWrite, KeepsTheOldBytesAndTheCleanUpRemovesTheRest)
+{
+    CTempFolder folder("MidWriteKill");
+    const std::string old = MakeLargeSettings(100);
+    ASSERT_TRUE(folder.Write("Zorvan.xml", old));
+    ASSERT_TRUE(folder.Write("Zorvan.xml.20240131.bak", "kept by the user"));
+    const std::wstring path = text::Utf8ToWide(folder.PathOf("Zorvan.xml"));
+    const std::wstring eventName =
+        L"tavik-mid-write-" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE halfWritten = ::CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_TRUE(halfWritten);
+
+    const std::wstring probe = BuiltProgram(L"tests\\save_probe.exe");
+    std::wstring command = L"\"" + probe + L"\" \"" + path + L"\" " + eventName;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(::CreateProcessW(probe.c_str(), command.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+        << "no " << text::WideToUtf8(probe);
+    const HANDLE either[] = {halfWritten, pi.hProcess};
+    const DWORD woke = ::WaitForMultipleObjects(2, either, FALSE, driver::kTimeoutMs);
+    ::TerminateProcess(pi.hProcess, 99);
+    ::WaitForSingleObject(pi.hProcess, driver::kTimeoutMs);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    ::CloseHandle(halfWritten);
+    ASSERT_EQ(woke, WAIT_OBJECT_0) << "the probe did not get to the middle of its write";
+
+    std::string now;
+    ASSERT_TRUE(folder.Read("Zorvan.xml", now));
+    EXPECT_TRUE(now == old) << "the file changed under a save killed mid-write";
+    EXPECT_EQ(folder.FileCount(), 3) << "the file, the user's and the half-written one";
+
+    xml::RecoverFromInterruptedSaves(path);
+    EXPECT_EQ(folder.FileCount(), 2) << "the half-written file was not removed";
+    ASSERT_TRUE(folder.Read("Zorvan.xml", now));
+    EXPECT_TRUE(now == old);
+    ASSERT_TRUE(folder.Read("Zorvan.xml.20240131.bak", now));
+    EXPECT_EQ(now, "kept by the user");
+}
 
 } // namespace

@@ -58,8 +58,12 @@ driver::MessageBoxInfo SetupRun::NextExpectingMessageBox()
     }
     const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
     driver::Answer(box, IDOK);
-    EXPECT_FALSE(m_app->WaitForExit(300)) << "the program ended after the message";
-    EXPECT_TRUE(::IsWindow(m_dlg));
+    // Once the box is gone, the window answers only after Next's handler
+    // has returned: whatever it did after the message is done by then.
+    EXPECT_TRUE(driver::WaitUntilGone(box)) << "the message box stayed";
+    EXPECT_TRUE(driver::Answers(m_dlg)) << "the window is gone after the message";
+    EXPECT_TRUE(::IsWindowVisible(m_dlg)) << "the window was closed after the message";
+    EXPECT_FALSE(m_app->WaitForExit(0)) << "the program ended after the message";
     return info;
 }
 

@@ -1,10 +1,13 @@
 #include "../common/ConsoleRun.h"
+#include "../common/ResolverAddresses.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
-#include "setup/LocalAddresses.h"
 #include "setup/WindowTexts.h"
 #include "text/Utf8.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -51,15 +54,21 @@ TEST_F(SetupRun, BuiltInTextsWithoutSetupConfig)
     EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
     EXPECT_FALSE(ItemText(m_dlg, IDC_CREDIT).empty());
 
-    // The address list is the resolver's, and the last address is offered.
-    const std::vector<std::string> addresses = ListLocalAddresses();
+    // The list holds the machine's addresses in the resolver's order, found
+    // here by the test itself, and its last is the one offered.
     HWND combo = ::GetDlgItem(m_dlg, IDC_IP);
-    ASSERT_EQ(::SendMessageW(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(addresses.size()));
-    if (!addresses.empty())
+    std::vector<std::string> listed;
+    for (LRESULT i = 0; i < ::SendMessageW(combo, CB_GETCOUNT, 0, 0); ++i)
     {
-        const std::wstring last = text::Utf8ToWide(addresses.back());
-        EXPECT_EQ(ItemText(m_dlg, IDC_IP).substr(0, last.size()), last);
+        wchar_t item[64] = {};
+        ASSERT_LT(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0), 64);
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        listed.push_back(text::WideToUtf8(item));
     }
+    ASSERT_FALSE(listed.empty()) << "this machine has an address: the list offers none";
+    const std::wstring last = text::Utf8ToWide(listed.back());
+    EXPECT_EQ(ItemText(m_dlg, IDC_IP).substr(0, last.size()), last);
+    EXPECT_EQ(listed, ResolverAddresses());
 }
 
 TEST_F(SetupRun, SetupConfigRelabelsEverythingAndDrivesTheCommit)
@@ -126,14 +135,49 @@ TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
     EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
 }
 
-// Where the table of window texts says each one shows, it shows: the
-// package's own text, and without a tavik.xml the built-in one.
-TEST_F(SetupRun, EachWindowTextShowsWhereTheTableSays)
+// Where each text of tavik.xml shows, written out here rather than taken from
+// the table the window shows them by: a row moved to another control, or a
+// built-in text changed, fails here. 0: the window's title. The header lines
+// (OnWhiteText1, OnWhiteText2) are painted, not shown by a control: only the
+// header band's pictures see them.
+struct ShownText
 {
-    std::string elements;
+    const char* element;
+    int control;
+    const char* builtIn;
+};
+const ShownText kShownTexts[] = {
+    {"Caption", 0, "Настройки Клиента"},
+    {"UseLocal", IDC_USE_RUSSIAN, "Использовать русский интерфейс"},
+    {"ShareDownloads", IDC_SHARE, "расшарить эту директорию"},
+    {"Next", IDOK, "Далее"},
+    {"Brose", IDC_BROWSE, "Обзор.."},
+    {"NickFiled", IDC_NICK_LABEL, "Введите ник:"},
+    {"IPHelp", IDC_IP_HINT,
+     "(программа установки попытается автоматически определить ваш IP адрес)"},
+    {"IPFiled", IDC_IP_LABEL, "Введите IP: "},
+    {"NickHelp", IDC_NICK_HINT, "(латинскими символами без пробелов)"},
+    {"DownloadPath", IDC_DOWNLOAD_LABEL, "Путь, куда будут сохраняться скаченные файлы:"},
+};
+
+TEST_F(SetupRun, EachWindowTextShowsWhereItBelongs)
+{
+    // Every text the window takes from tavik.xml is checked below.
     for (const WindowText& text : WindowTexts())
-        elements += "<" + std::string(text.element) + ">text of " + text.element + "</" +
-                    text.element + ">";
+    {
+        const std::string element = text.element;
+        const bool listed =
+            element == "OnWhiteText1" || element == "OnWhiteText2" ||
+            std::any_of(std::begin(kShownTexts), std::end(kShownTexts),
+                        [&](const ShownText& shown) { return element == shown.element; });
+        EXPECT_TRUE(listed) << element << " is shown somewhere this test does not look";
+    }
+    std::string elements;
+    for (const char* element : {"OnWhiteText1", "OnWhiteText2"})
+        elements += "<" + std::string(element) + ">text of " + element + "</" + element + ">";
+    for (const ShownText& shown : kShownTexts)
+        elements += "<" + std::string(shown.element) + ">text of " + shown.element + "</" +
+                    shown.element + ">";
     for (const bool configured : {true, false})
     {
         SCOPED_TRACE(configured ? "from tavik.xml" : "built in");
@@ -144,20 +188,13 @@ TEST_F(SetupRun, EachWindowTextShowsWhereTheTableSays)
             ASSERT_TRUE(::DeleteFileW(text::Utf8ToWide(m_install.PathOf("tavik.xml")).c_str()));
         Start();
         ASSERT_TRUE(m_dlg);
-        for (const WindowText& text : WindowTexts())
+        for (const ShownText& shown : kShownTexts)
         {
-            const std::wstring expected =
-                configured ? text::Utf8ToWide("text of " + std::string(text.element))
-                           : text::Utf8ToWide(text.builtIn);
-            // The header lines are painted: the header band's tests look at them.
-            if (text.place == TextPlace::WindowCaption)
-            {
-                EXPECT_EQ(driver::Text(m_dlg), expected);
-            }
-            else if (text.place == TextPlace::Caption || text.place == TextPlace::Label)
-            {
-                EXPECT_EQ(ItemText(m_dlg, text.control), expected) << text.element;
-            }
+            const std::wstring expected = text::Utf8ToWide(
+                configured ? "text of " + std::string(shown.element) : shown.builtIn);
+            EXPECT_EQ(shown.control ? ItemText(m_dlg, shown.control) : driver::Text(m_dlg),
+                      expected)
+                << shown.element;
         }
         m_app.reset();
     }

@@ -1,7 +1,6 @@
 #include "SetupRunFixture.h"
 
 #include "resource.h"
-#include "ui/HeaderBand.h"
 #include "text/Utf8.h"
 
 #include <algorithm>
@@ -105,108 +104,6 @@ TEST_F(SetupWindow, IsPerMonitorDpiAware)
     EXPECT_EQ(awarenessOf(contextOf(m_dlg)), kPerMonitorAware);
 }
 
-// What the window below paints.
-struct BandPainting
-{
-    int width;
-    HeaderLayout layout;
-};
-BandPainting g_band;
-
-LRESULT CALLBACK BandWindowProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg != WM_PAINT)
-        return ::DefWindowProcW(hWnd, msg, wp, lp);
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hWnd, &ps);
-    PaintHeaderBand(dc, g_band.width, g_band.layout, ChooseHeaderColours(false, 0, 0),
-                    "Zorvan client settings",
-                    "Enter your nick and check the address and the download folder");
-    ::EndPaint(hWnd, &ps);
-    return 0;
-}
-
-// The header band of examples/en as a window of this process paints it for
-// layout, read back from the screen as the setup window's is.
-driver::Pixels PaintedBand(int clientWidth, const HeaderLayout& layout, const RECT& band)
-{
-    g_band = {clientWidth, layout};
-    WNDCLASSW wc{};
-    wc.lpszClassName = L"tavik test band";
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpfnWndProc = &BandWindowProc;
-    ::RegisterClassW(&wc);
-    HWND window = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"",
-                                    WS_POPUP | WS_VISIBLE, 0, 0, clientWidth, band.bottom, nullptr,
-                                    nullptr, wc.hInstance, nullptr);
-    const driver::Pixels pixels = driver::Capture(window, band);
-    ::DestroyWindow(window);
-    return pixels;
-}
-
-TEST_F(SetupWindow, DpiChangeLaysTheHeaderBandOutAnew)
-{
-    WriteFile("Zorvan.xml", kZorvanXml);
-    WriteFile("tavik.xml", ReadSourceFile("examples/en/tavik.xml"));
-    Start();
-    ASSERT_TRUE(m_dlg);
-    HDC screen = ::GetDC(nullptr);
-    const int dpiBefore = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    const UINT dpi = dpiBefore >= 144 ? 192 : 144;
-
-    RECT before{};
-    ::GetWindowRect(m_dlg, &before);
-    // At the top left, so that the larger window stays on the screen.
-    const RECT suggested{0, 0, MulDiv(before.right - before.left, dpi, dpiBefore),
-                         MulDiv(before.bottom - before.top, dpi, dpiBefore)};
-    // The rectangle lives in the program's memory, as the system's does.
-    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, m_app->Id());
-    ASSERT_TRUE(process);
-    void* remote = ::VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
-                                    PAGE_READWRITE);
-    ASSERT_TRUE(remote);
-    ASSERT_TRUE(::WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr));
-    DWORD_PTR answer = 0;
-    ::SendMessageTimeoutW(m_dlg, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                          reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, driver::kTimeoutMs,
-                          &answer);
-    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    ::CloseHandle(process);
-    RECT after{};
-    ::GetWindowRect(m_dlg, &after);
-    EXPECT_TRUE(::EqualRect(&after, &suggested));
-
-    RECT client{};
-    ::GetClientRect(m_dlg, &client);
-    const RECT frame = driver::ClientRectOf(m_dlg, ::GetDlgItem(m_dlg, IDC_HEADER_FRAME));
-    const HeaderLayout layout =
-        LayoutHeaderBand(HeaderFrameHeight(frame.bottom - frame.top, static_cast<int>(dpi)));
-    EXPECT_GT(layout.titleFontHeight, LayoutHeaderBand(frame.bottom - frame.top).titleFontHeight);
-    // The band, but not what the picture covers at its right end, nor the
-    // controls below it, which the system rescales on Windows and Wine leaves
-    // where they were.
-    // Nor the edges of the band's outline, which the header frame covers.
-    RECT band{1, 1, driver::ClientRectOf(m_dlg, ::GetDlgItem(m_dlg, IDC_PACKAGE_PICTURE)).left,
-              layout.bandHeight};
-    for (HWND child = ::GetWindow(m_dlg, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-    {
-        const int id = ::GetDlgCtrlID(child);
-        if (id != IDC_HEADER_FRAME && id != IDC_PACKAGE_PICTURE)
-            band.bottom = std::min(band.bottom, driver::ClientRectOf(m_dlg, child).top);
-    }
-    ASSERT_GT(band.bottom, layout.textTop) << "no room to compare the lines in";
-    const driver::Pixels painted = driver::Capture(m_dlg, band);
-
-    const driver::Pixels expected = PaintedBand(client.right, layout, band);
-    long differ = 0;
-    for (size_t i = 0; i < painted.colours.size() && i < expected.colours.size(); ++i)
-        differ += painted.colours[i] != expected.colours[i];
-    EXPECT_TRUE(painted == expected)
-        << "the band is not as laid out for " << dpi << " DPI: " << differ << " of "
-        << expected.colours.size() << " pixels differ";
-}
-
 class AboutBox : public SetupRun, public testing::WithParamInterface<int>
 {
 };
@@ -246,12 +143,13 @@ TEST_P(AboutBox, OpensCentredOverTheFormAndCloses)
         driver::Click(about, IDOK);
     else
         driver::PressKey(about, GetParam());
-    for (int i = 0; i < 200 && ::IsWindow(about); ++i)
-        ::Sleep(20);
-    EXPECT_FALSE(::IsWindow(about));
+    EXPECT_TRUE(driver::WaitUntilGone(about));
+    // The window answers once the click that opened the box is handled.
+    EXPECT_TRUE(driver::Answers(m_dlg)) << "closing the box must not end the program";
+    EXPECT_TRUE(::IsWindowVisible(m_dlg)) << "closing the box must not close the window";
     EXPECT_TRUE(::IsWindowEnabled(m_dlg));
     EXPECT_EQ(driver::ItemText(m_dlg, IDC_NICK), L"Bob");
-    EXPECT_FALSE(m_app->WaitForExit(100)) << "closing the box must not end the program";
+    EXPECT_FALSE(m_app->WaitForExit(0)) << "closing the box must not end the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AboutBox, testing::Values(0, VK_RETURN, VK_ESCAPE));

@@ -1,3 +1,5 @@
+#include "SkipReport.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,5 +14,5 @@ int main(int argc, char** argv)
     ::CoInitialize(nullptr);
     std::printf("%u-bit build, ANSI code page %u\n", static_cast<unsigned>(sizeof(void*) * 8),
                 ::GetACP());
-    return RUN_ALL_TESTS();
+    return RunTestsReportingSkips();
 }

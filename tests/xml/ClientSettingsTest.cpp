@@ -2,9 +2,9 @@
 #include "../common/SetupValues.h"
 #include "../common/TempFolder.h"
 
+#include "file/WholeFile.h"
 #include "setup/ClientSettings.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
 
 namespace
 {
@@ -349,6 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Папки установки больше нет", false, "Ошибка записи"},
                     MessageCase{"NoRights", NotSaved(ERROR_ACCESS_DENIED), "Нет прав", false,
                                 "Ошибка записи"},
+                    MessageCase{"Link", NotSaved(ERROR_STOPPED_ON_SYMLINK),
+                                "символическая ссылка", false, "Ошибка записи"},
+                    MessageCase{"EncryptionLost", NotSaved(ERROR_ENCRYPTION_FAILED),
+                                "зашифрован", false, "Ошибка записи"},
                     MessageCase{"NotXml", NotSerialized(E_FAIL), "в виде XML", false,
                                 "Ошибка в файле настроек"},
                     MessageCase{"NoSettings", Status(CommitNoSettings), "нет раздела Settings",
@@ -443,13 +447,13 @@ TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
     EXPECT_NE(DescribeCommitFailure(failed, "Zorvan.xml").text.find("не хватает места"),
               std::string::npos);
     std::string after;
-    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    ASSERT_TRUE(file::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
     EXPECT_EQ(after, settings);
     EXPECT_EQ(FileCount(), 2) << "the temporary file is gone";
 
     ASSERT_TRUE(::DeleteFileW((m_folder + L"\\filler.bin").c_str()));
     EXPECT_EQ(CommitClientSettings(doc, values).status, CommitSaved);
-    ASSERT_TRUE(xml::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
+    ASSERT_TRUE(file::ReadWholeFile(m_folder + L"\\Zorvan.xml", after));
     EXPECT_EQ(after.find("<Directory"), after.rfind("<Directory")) << "one entry, not two";
     EXPECT_NE(after.find("<Nick>Bob</Nick>"), std::string::npos);
 }

@@ -109,6 +109,35 @@ TEST_F(FileIdentity, AccessControlListStays)
     EXPECT_EQ(Dacl(), before);
 }
 
+// A file that inherits its folder's entries beside its own: made with the old
+// descriptor, the new one must inherit them once, not hold them twice.
+TEST_F(FileIdentity, AnInheritingAccessControlListStaysInheriting)
+{
+    const std::wstring folder = text::Utf8ToWide(m_folder);
+    const struct
+    {
+        const std::wstring& path;
+        const wchar_t* dacl;
+    } settings[] = {
+        {folder, L"D:PAI(A;OICI;FA;;;WD)"},
+        {m_path, L"D:AI(A;;FR;;;BU)(A;ID;FA;;;WD)"},
+    };
+    for (const auto& set : settings)
+    {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            set.dacl, SDDL_REVISION_1, &descriptor, nullptr));
+        ::SetFileSecurityW(set.path.c_str(), DACL_SECURITY_INFORMATION, descriptor);
+        ::LocalFree(descriptor);
+    }
+    const std::wstring before = Dacl();
+    if (before != settings[1].dacl)
+        GTEST_SKIP() << "this platform does not keep an inherited access control list ("
+                     << text::WideToUtf8(before) << ")";
+    ChangeAndSave();
+    EXPECT_EQ(Dacl(), before);
+}
+
 // A download's zone mark and a tool's notes live in named streams.
 TEST_F(FileIdentity, NamedStreamsStay)
 {

@@ -7,8 +7,8 @@
 #include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
+#include "file/SaveFiles.h"
 #include "text/Utf8.h"
-#include "xml/SaveFiles.h"
 
 #include <windows.h>
 
@@ -65,7 +65,7 @@ class InterruptedSave : public XmlFolderTest
 protected:
     void Recover() const
     {
-        xml::RecoverFromInterruptedSaves(text::Utf8ToWide(PathOf("Zorvan.xml")));
+        file::RecoverFromInterruptedSaves(text::Utf8ToWide(PathOf("Zorvan.xml")));
     }
 
     void WriteWithAttributes(const std::string& name, const std::string& bytes,

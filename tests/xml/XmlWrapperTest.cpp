@@ -172,11 +172,11 @@ TEST_F(XmlWrapperTest, ExternalEntityIsNotRead)
     const std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"" +
                              PathOf("secret.txt") + "\">]><r>&x;</r>";
     WriteBytes("doc.xml", text);
-    if (TryLoad(doc, PathOf("doc.xml")))
-    {
-        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-        EXPECT_EQ(root.GetText().find("SECRET"), std::string::npos);
-    }
+    XmlLoadError error;
+    EXPECT_FALSE(doc.TryLoad(PathOf("doc.xml"), &error));
+    EXPECT_EQ(error.failure, XmlLoadFailure::HasDtd);
+    EXPECT_EQ(error.reason.find("SECRET"), std::string::npos);
+    EXPECT_FALSE(doc.HasFile());
 }
 
 TEST_F(XmlWrapperTest, EntityExpansionBombIsRefusedQuickly)
@@ -195,16 +195,14 @@ TEST_F(XmlWrapperTest, EntityExpansionBombIsRefusedQuickly)
     WriteBytes("bomb.xml", text);
     CXmlDocumentWrapper doc;
     const auto start = std::chrono::steady_clock::now();
-    const bool loaded = TryLoad(doc, PathOf("bomb.xml"));
+    XmlLoadError error;
+    EXPECT_FALSE(doc.TryLoad(PathOf("bomb.xml"), &error));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    if (loaded)
-    {
-        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-        EXPECT_LT(root.GetText().size(), 1000000u);
-    }
+    EXPECT_EQ(error.failure, XmlLoadFailure::HasDtd);
+    EXPECT_FALSE(doc.HasFile());
 }
 
-TEST_F(XmlWrapperTest, VeryDeepNestingDoesNotCrash)
+TEST_F(XmlWrapperTest, VeryDeepNestingIsRefusedAsTooDeep)
 {
     std::string text;
     for (int i = 0; i < 100000; ++i)
@@ -213,8 +211,10 @@ TEST_F(XmlWrapperTest, VeryDeepNestingDoesNotCrash)
         text += "</a>";
     WriteBytes("deep.xml", text);
     CXmlDocumentWrapper doc;
-    TryLoad(doc, PathOf("deep.xml")); // answering at all is the test
-    SUCCEED();
+    XmlLoadError error;
+    EXPECT_FALSE(doc.TryLoad(PathOf("deep.xml"), &error));
+    EXPECT_EQ(error.failure, XmlLoadFailure::TooDeep);
+    EXPECT_FALSE(doc.HasFile());
 }
 
 } // namespace

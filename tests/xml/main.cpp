@@ -1,5 +1,7 @@
 #include <objbase.h>
 
+#include "SkipReport.h"
+
 #include <gtest/gtest.h>
 
 // The DOM lives in a single-threaded apartment, as in the program.
@@ -7,5 +9,5 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     ::CoInitialize(nullptr);
-    return RUN_ALL_TESTS();
+    return RunTestsReportingSkips();
 }

@@ -14,7 +14,7 @@
 
 #include <string>
 
-namespace xml
+namespace file
 {
 
 // One of this program's temporary files, as its name tells.
@@ -23,10 +23,6 @@ struct SaveFileOwner
     DWORD process = 0;       // the id of the process that made it
     ULONGLONG startedAt = 0; // that process's creation time, in FILETIME units
 };
-
-// path cut after its last separator: the folder with its separator ("" for
-// a bare name), and the file's name.
-void SplitFolder(const std::wstring& path, std::wstring& folder, std::wstring& fileName);
 
 // path.~tavik-PPPPPPPP-SSSSSSSSSSSSSSSS.tmp: P this process's id, S its
 // start time, both in lower-case hex.
@@ -46,4 +42,4 @@ bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& ca
 // renames of its replacement (see LegacySaves.h).
 void RecoverFromInterruptedSaves(const std::wstring& path);
 
-} // namespace xml
+} // namespace file

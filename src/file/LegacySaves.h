@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace xml
+namespace file
 {
 
 // When path is missing and a .bak and a .tmp of that pattern carry the same
@@ -18,4 +18,4 @@ namespace xml
 // so is everything while path exists.
 void RecoverLegacySave(const std::wstring& path);
 
-} // namespace xml
+} // namespace file

@@ -1,12 +1,13 @@
-#include "xml/SaveFiles.h"
+#include "file/SaveFiles.h"
 
-#include "xml/FileHandle.h"
-#include "xml/LegacySaves.h"
+#include "file/FileHandle.h"
+#include "file/FilePaths.h"
+#include "file/LegacySaves.h"
 
 #include <cwchar>
 #include <vector>
 
-namespace xml
+namespace file
 {
 namespace
 {
@@ -83,13 +84,6 @@ OwnerState StateOf(const SaveFileOwner& owner)
 
 } // namespace
 
-void SplitFolder(const std::wstring& path, std::wstring& folder, std::wstring& fileName)
-{
-    const size_t slash = path.find_last_of(L"\\/");
-    folder = slash == std::wstring::npos ? L"" : path.substr(0, slash + 1);
-    fileName = slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
 std::wstring TemporaryPathFor(const std::wstring& path)
 {
     wchar_t tag[kProcessDigits + 1 + kStartDigits + 1];
@@ -121,8 +115,11 @@ bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& ca
     return true;
 }
 
-void RecoverFromInterruptedSaves(const std::wstring& path)
+void RecoverFromInterruptedSaves(const std::wstring& givenPath)
 {
+    // Our names are longer than the settings file's: a settings file near
+    // the classic limit has leftovers beyond it.
+    const std::wstring path = LongPathFor(givenPath);
     std::wstring folder, fileName;
     SplitFolder(path, folder, fileName);
 
@@ -151,4 +148,4 @@ void RecoverFromInterruptedSaves(const std::wstring& path)
     }
 }
 
-} // namespace xml
+} // namespace file

@@ -1,8 +1,8 @@
-#include "xml/FileWriter.h"
+#include "file/FileWriter.h"
 
 #include <algorithm>
 
-namespace xml
+namespace file
 {
 namespace
 {
@@ -57,4 +57,4 @@ DWORD CFileWriter::Finish()
     return m_error;
 }
 
-} // namespace xml
+} // namespace file

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace xml
+namespace file
 {
 
 class CFileWriter
@@ -31,4 +31,4 @@ private:
     DWORD m_error = ERROR_SUCCESS;
 };
 
-} // namespace xml
+} // namespace file

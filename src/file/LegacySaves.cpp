@@ -1,7 +1,7 @@
-#include "xml/LegacySaves.h"
+#include "file/LegacySaves.h"
 
-#include "xml/FileHandle.h"
-#include "xml/SaveFiles.h"
+#include "file/FileHandle.h"
+#include "file/FilePaths.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include <cwctype>
 #include <map>
 
-namespace xml
+namespace file
 {
 namespace
 {
@@ -104,4 +104,4 @@ void RecoverLegacySave(const std::wstring& path)
     }
 }
 
-} // namespace xml
+} // namespace file
