@@ -1,6 +1,6 @@
 #include "msiaction/StagingFolder.h"
 
-#include "xml/FileHandle.h"
+#include "file/FileHandle.h"
 
 #include <windows.h>
 
@@ -37,7 +37,7 @@ CStagingFolder::~CStagingFolder()
     // Whatever the window left beside the staged files goes too: the folder
     // is ours, made for this run. Only files: nothing here makes folders.
     WIN32_FIND_DATAW found;
-    const xml::CFindHandle search(::FindFirstFileW((m_path + L"\\*").c_str(), &found));
+    const file::CFindHandle search(::FindFirstFileW((m_path + L"\\*").c_str(), &found));
     if (search.get() != INVALID_HANDLE_VALUE)
     {
         do

@@ -19,8 +19,8 @@
 #include "setup/SavedValues.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
-#include "xml/FileHandle.h"
-#include "xml/WholeFile.h"
+#include "file/FileHandle.h"
+#include "file/WholeFile.h"
 
 #include <windows.h>
 
@@ -69,7 +69,7 @@ bool ReadBinary(MSIHANDLE install, const wchar_t* key, std::string& bytes)
 // bytes into a new file at path; false when it cannot be made or written.
 bool WriteNewFile(const std::wstring& path, const std::string& bytes)
 {
-    const xml::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const file::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file.get() != INVALID_HANDLE_VALUE &&
@@ -94,7 +94,7 @@ std::optional<DWORD> RunWindow(const CStagingFolder& folder, DWORD& error)
         error = ::GetLastError();
         return std::nullopt;
     }
-    const xml::CFileHandle process(pi.hProcess), thread(pi.hThread);
+    const file::CFileHandle process(pi.hProcess), thread(pi.hThread);
     ::WaitForSingleObject(pi.hProcess, INFINITE);
     DWORD exitCode = 1;
     ::GetExitCodeProcess(pi.hProcess, &exitCode);
@@ -146,7 +146,7 @@ UINT StageAndRunTavikIn(MSIHANDLE install)
     }
     std::string saved;
     const std::wstring settings = folder.PathOf(L"Zorvan.xml");
-    if (*exitCode != 0 || !xml::ReadWholeFile(settings, saved) || saved == shipped)
+    if (*exitCode != 0 || !file::ReadWholeFile(settings, saved) || saved == shipped)
     {
         LogInfo(install, "Nothing was saved in the setup window: Zorvan.xml is installed as "
                          "shipped.");
