@@ -1,6 +1,6 @@
 #include "cli/Arguments.h"
 
-#include "setup/ChoiceWords.h"
+#include "setup/SettingsNames.h"
 
 namespace cli
 {
@@ -16,10 +16,30 @@ std::optional<std::string> ValueOf(const std::string& argument, const char* name
     return argument.substr(prefix.size());
 }
 
+// A word that is no option: the folder, once. False with error set on a
+// word that looks like an option or a second folder.
+bool TakeFolder(const std::string& argument, std::string& folder, bool& haveFolder,
+                std::string& error)
+{
+    if (argument.rfind("-", 0) == 0)
+    {
+        error = "unknown option '" + argument + "'";
+        return false;
+    }
+    if (haveFolder)
+    {
+        error = "one installation folder only, not also '" + argument + "'";
+        return false;
+    }
+    folder = argument;
+    haveFolder = true;
+    return true;
+}
+
 } // namespace
 
 bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions& options,
-                         std::string& error)
+                         std::string& error, ValuesCommand command)
 {
     bool haveFolder = false;
     for (const std::string& argument : arguments)
@@ -32,36 +52,39 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
             options.given.downloadDir = *folder;
         else if (auto language = ValueOf(argument, "--language"))
         {
-            options.given.language = LanguageOfWord(*language);
-            if (!options.given.language)
+            const LanguageName* named = LanguageOfCode(*language);
+            if (!named)
             {
-                error = "--language takes ru or en, not '" + *language + "'";
+                error = "--language takes " + LanguageCodes() + ", not '" + *language + "'";
                 return false;
             }
+            options.given.language = named->language;
         }
         else if (argument == "--share")
             options.given.sharing = DownloadSharing::On;
         else if (argument == "--no-share")
             options.given.sharing = DownloadSharing::Off;
-        else if (auto values = ValueOf(argument, "--values"))
+        else if (auto values = ValueOf(argument, "--values");
+                 values && command == ValuesCommand::Apply)
             options.valuesFile = *values;
         else if (argument == "--dry-run")
             options.dryRun = true;
-        else if (argument.rfind("-", 0) == 0)
-        {
-            error = "unknown option '" + argument + "'";
+        else if (!TakeFolder(argument, options.folder, haveFolder, error))
             return false;
-        }
-        else if (haveFolder)
-        {
-            error = "one installation folder only, not also '" + argument + "'";
+    }
+    return true;
+}
+
+bool ParseShowArguments(const std::vector<std::string>& arguments, ShowOptions& options,
+                        std::string& error)
+{
+    bool haveFolder = false;
+    for (const std::string& argument : arguments)
+    {
+        if (argument == "--json")
+            options.json = true;
+        else if (!TakeFolder(argument, options.folder, haveFolder, error))
             return false;
-        }
-        else
-        {
-            options.folder = argument;
-            haveFolder = true;
-        }
     }
     return true;
 }

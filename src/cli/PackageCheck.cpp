@@ -3,7 +3,9 @@
 #include "cli/SettingsFileCheck.h"
 #include "cli/SetupFileCheck.h"
 #include "setup/LoadFailureText.h"
+#include "setup/SettingsNames.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupFile.h"
 #include "text/Utf8.h"
 #include "xml/DocumentOutline.h"
 #include "xml/Outline.h"
@@ -15,9 +17,6 @@ namespace cli
 {
 namespace
 {
-
-const char kSetupFile[] = "tavik.xml";
-const char kSettingsFile[] = "Zorvan.xml";
 
 bool Exists(const std::string& path)
 {
@@ -72,8 +71,8 @@ bool ReadLoaded(const std::string& path, bool loaded, XmlLoadError error, CXmlDo
 // tavik.xml, read as the window reads it; answers its client mode.
 std::string CheckSetupPart(const std::string& folder, std::vector<Finding>& all)
 {
-    const CFindings findings(kSetupFile, all);
-    const std::string path = folder + "\\" + kSetupFile;
+    const CFindings findings(kSetupFileName, all);
+    const std::string path = folder + "\\" + kSetupFileName;
     if (!Exists(path))
     {
         findings.Add(0, 0, Severity::Note, "none: the window shows its built-in Russian texts");
@@ -93,18 +92,18 @@ std::string CheckSetupPart(const std::string& folder, std::vector<Finding>& all)
 void CheckSettingsPart(const std::string& folder, const std::string& clientMode,
                        std::vector<Finding>& all)
 {
-    const CFindings findings(kSettingsFile, all);
-    const std::string path = folder + "\\" + kSettingsFile;
+    const CFindings findings(kSettingsFileName, all);
+    const std::string path = folder + "\\" + kSettingsFileName;
     if (!Exists(path))
     {
-        findings.Add(0, 0, Severity::Error, "missing: tavik would refuse to start");
+        findings.Add(0, 0, Severity::Error, std::string("missing: ") + kSettingsRefusedConsequence);
         return;
     }
     CXmlDocumentWrapper doc;
     XmlLoadError error;
     const bool loaded = doc.TryLoad(path, &error);
     std::vector<xml::OutlineElement> outline;
-    if (ReadLoaded(path, loaded, error, doc, "tavik would refuse to start", findings, outline))
+    if (ReadLoaded(path, loaded, error, doc, kSettingsRefusedConsequence, findings, outline))
         CheckSettingsFile(outline, path, clientMode, findings);
 }
 

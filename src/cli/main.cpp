@@ -1,9 +1,12 @@
 // tavikcli: the console companion of tavik.exe.
 #include "cli/Check.h"
 #include "cli/Console.h"
+#include "cli/SettingsOutput.h"
 #include "cli/ValuesFile.h"
 #include "platform/SystemLibraries.h"
 #include "setup/ApplySetup.h"
+#include "setup/SetSettings.h"
+#include "setup/ShowSettings.h"
 #include "text/Utf8.h"
 
 #include "ProgramVersion.h"
@@ -22,6 +25,9 @@ const char kUsage[] =
     "       tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
     "                      [--share|--no-share] [--language=ru|en] [--values=FILE]\n"
     "                      [--dry-run]\n"
+    "       tavikcli show [FOLDER] [--json]\n"
+    "       tavikcli set [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
+    "                    [--share|--no-share] [--language=ru|en] [--dry-run]\n"
     "       tavikcli --version\n"
     "\n"
     "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"
@@ -33,17 +39,73 @@ const char kUsage[] =
     "out from FILE, a Zorvan.xml that tavik.exe saved in a copy of the package\n"
     "(an installer's interface), each checked as its option is.\n"
     "\n"
+    "show prints what FOLDER\\Zorvan.xml holds: nick, address, download folder,\n"
+    "whether that folder is shared, and language, one 'name: value' line each, or\n"
+    "one JSON object with --json. It writes nothing; exit code 1 when the file\n"
+    "cannot be loaded.\n"
+    "\n"
+    "set changes only the values given, each checked as apply checks it; the rest of\n"
+    "the file stays as it is. --share adds the download folder's shared entry only\n"
+    "when there is none, --no-share removes it, and a new --folder takes it along.\n"
+    "When the file holds every value given already, nothing is written and it\n"
+    "prints 'unchanged: FILE'. Its exit codes are apply's.\n"
+    "\n"
     "check reads FOLDER\\tavik.xml and FOLDER\\Zorvan.xml exactly as tavik.exe reads\n"
     "them and prints what a package builder should know, one finding a line:\n"
     "FILE:LINE:COLUMN: error|warning|note: text. Exit codes of check: 0 clean (notes\n"
     "only), 1 with warnings, 2 with errors. It writes nothing.\n"
     "\n"
-    "Exit codes of apply:\n"
-    "  0  written (with --dry-run: nothing wrong)\n"
+    "Exit codes of apply and set:\n"
+    "  0  written (with --dry-run: nothing wrong; with set: also unchanged)\n"
     "  1  Zorvan.xml cannot be loaded, or tavik.xml is there and cannot be\n"
     "  2  bad command line, input the checks refuse, a --folder that cannot be a\n"
     "     Windows path, or no address found for --ip=auto\n"
     "  3  the file could not be written; it is untouched\n";
+
+// tavikcli show: the values, or why there are none.
+int RunShow(const std::vector<std::string>& arguments)
+{
+    cli::ShowOptions options;
+    std::string error;
+    if (!cli::ParseShowArguments(arguments, options, error))
+    {
+        cli::PrintError("tavikcli show: " + error + "\n\n" + kUsage);
+        return ApplyRefused;
+    }
+    ::CoInitialize(nullptr);
+    const SettingsShown shown = ShowSettings(options.folder);
+    ::CoUninitialize();
+    if (shown.report.exitCode != 0)
+        return cli::PrintReport(shown.report);
+    cli::Print(options.json ? cli::SettingsJson(shown.settings)
+                            : cli::SettingsLines(shown.settings));
+    return 0;
+}
+
+// tavikcli apply and set: the values given, from the command line and for
+// apply from a values file, through the one core each.
+int RunValues(const std::string& command, const std::vector<std::string>& arguments)
+{
+    const bool apply = command == "apply";
+    cli::ApplyOptions options;
+    std::string error;
+    if (!cli::ParseApplyArguments(arguments, options, error,
+                                  apply ? cli::ValuesCommand::Apply : cli::ValuesCommand::Set))
+    {
+        cli::PrintError("tavikcli " + command + ": " + error + "\n\n" + kUsage);
+        return ApplyRefused;
+    }
+    ::CoInitialize(nullptr);
+    int code = ApplyRefused;
+    if (!apply)
+        code = cli::PrintReport(SetSettings(options.folder, options.given, options.dryRun));
+    else if (options.valuesFile.empty() || cli::TakeValuesFile(options, error))
+        code = cli::PrintReport(ApplySetup(options.folder, options.given, options.dryRun));
+    else
+        cli::PrintError("tavikcli apply: " + error + "\n");
+    ::CoUninitialize();
+    return code;
+}
 
 } // namespace
 
@@ -77,25 +139,12 @@ int wmain(int argc, wchar_t** argv)
         ::CoUninitialize();
         return code;
     }
-    if (arguments[0] != "apply")
-    {
-        cli::PrintError("tavikcli: unknown command '" + arguments[0] + "'\n\n" + kUsage);
-        return ApplyRefused;
-    }
+    const std::string command = arguments[0];
     arguments.erase(arguments.begin());
-    cli::ApplyOptions options;
-    std::string error;
-    if (!cli::ParseApplyArguments(arguments, options, error))
-    {
-        cli::PrintError("tavikcli apply: " + error + "\n\n" + kUsage);
-        return ApplyRefused;
-    }
-    ::CoInitialize(nullptr);
-    int code = ApplyRefused;
-    if (options.valuesFile.empty() || cli::TakeValuesFile(options, error))
-        code = cli::PrintReport(ApplySetup(options.folder, options.given, options.dryRun));
-    else
-        cli::PrintError("tavikcli apply: " + error + "\n");
-    ::CoUninitialize();
-    return code;
+    if (command == "show")
+        return RunShow(arguments);
+    if (command == "apply" || command == "set")
+        return RunValues(command, arguments);
+    cli::PrintError("tavikcli: unknown command '" + command + "'\n\n" + kUsage);
+    return ApplyRefused;
 }

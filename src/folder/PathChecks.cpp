@@ -149,3 +149,19 @@ FolderCheckResult EnsureFolderExists(const std::string& path, CFolderPrompt& pro
     prompt.Warn(Format(result == FolderInvalid ? kInvalid : kNotCreated, path));
     return result;
 }
+
+bool IsSameFolderText(const std::string& a, const std::string& b)
+{
+    auto withoutFinalBackslash = [](const std::string& folder)
+    {
+        std::wstring wide = text::Utf8ToWide(folder);
+        if (wide.size() > 1 && wide.back() == L'\\' && wide[wide.size() - 2] != L':')
+            wide.pop_back();
+        return wide;
+    };
+    const std::wstring left = withoutFinalBackslash(a);
+    const std::wstring right = withoutFinalBackslash(b);
+    // The file system's own rule: each character's capital, no locale.
+    return ::CompareStringOrdinal(left.data(), static_cast<int>(left.size()), right.data(),
+                                  static_cast<int>(right.size()), TRUE) == CSTR_EQUAL;
+}

@@ -50,6 +50,12 @@ FolderCheckResult CheckOrCreatePath(const char* path, PathCheckMode mode);
 // looked at.
 bool IsFolderPathText(const std::string& folder);
 
+// Whether two folder values name the same folder as Windows reads them:
+// letter case aside, and with or without one final backslash (a drive's
+// root keeps its own: "D:" is the drive's working folder, not its root). The
+// text alone is judged; "." and ".." are not resolved.
+bool IsSameFolderText(const std::string& a, const std::string& b);
+
 // The picker's OK, on the disk: an existing folder is fine; a missing one is created when
 // the user says Yes; anything else is reported through prompt. The texts name
 // path as passed in.

@@ -19,7 +19,8 @@
 // account that may write into Program Files under UAC): checks that only
 // administrators can change the installation folder and every folder above
 // it, then writes the values into its Zorvan.xml with the apply core, the
-// same one tavikcli apply runs. It starts no process and loads nothing from
+// same one tavikcli apply runs (a later run: tavikcli set's, which changes
+// only the values given). It starts no process and loads nothing from
 // the folder. Every line of the run goes to the installation's log; a
 // refusal is the installation's error, with apply's own words, and fails it.
 #include "file/FolderTrust.h"
@@ -29,6 +30,7 @@
 #include "msiaction/SettingsRun.h"
 #include "setup/ApplySetup.h"
 #include "setup/InstallFolder.h"
+#include "setup/SetSettings.h"
 #include "text/Utf8.h"
 
 #include <windows.h>
@@ -44,12 +46,8 @@ using namespace msiaction;
 // value not given.
 RunReport WriteSettings(const std::string& folder, const SettingsRun& run, bool dryRun)
 {
-    if (run.first)
-        return ApplySetup(folder, run.given, dryRun);
-    // The one call site of a later run: the set core of tavikcli set takes
-    // its place once Setup has it. Until then apply's commit, which needs
-    // the nick among the values given.
-    return ApplySetup(folder, run.given, dryRun);
+    return run.first ? ApplySetup(folder, run.given, dryRun)
+                     : SetSettings(folder, run.given, dryRun);
 }
 
 UINT ApplySettingsIn(MSIHANDLE install)

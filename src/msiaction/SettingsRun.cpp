@@ -1,10 +1,14 @@
 #include "msiaction/SettingsRun.h"
 
-#include "setup/ChoiceWords.h"
+#include "setup/SettingsNames.h"
 #include "text/Utf8.h"
 
 namespace
 {
+
+// SHARE's words, as the NSIS setup's /SHARE= takes them.
+constexpr char kShareOn[] = "1";
+constexpr char kShareOff[] = "0";
 
 // The value of name, UTF-8; nothing when it is missing or empty.
 std::optional<std::string> ValueOf(const ActionFields& fields, const wchar_t* name)
@@ -31,15 +35,16 @@ std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run)
     run.given.downloadDir = ValueOf(fields, L"DOWNLOADFOLDER");
     if (const auto share = ValueOf(fields, L"SHARE"))
     {
-        run.given.sharing = SharingOfWord(*share);
-        if (!run.given.sharing)
+        if (*share != kShareOn && *share != kShareOff)
             return "SHARE takes 0 or 1, not '" + *share + "'";
+        run.given.sharing = *share == kShareOn ? DownloadSharing::On : DownloadSharing::Off;
     }
     if (const auto language = ValueOf(fields, L"LANGUAGE"))
     {
-        run.given.language = LanguageOfWord(*language);
-        if (!run.given.language)
-            return "LANGUAGE takes ru or en, not '" + *language + "'";
+        const LanguageName* named = LanguageOfCode(*language);
+        if (!named)
+            return "LANGUAGE takes " + LanguageCodes() + ", not '" + *language + "'";
+        run.given.language = named->language;
     }
     return std::string();
 }
@@ -51,7 +56,10 @@ std::vector<std::pair<std::wstring, std::wstring>> PropertiesOf(const GivenChoic
     return {{L"NICK", wide(given.nick)},
             {L"IP", wide(given.ip)},
             {L"DOWNLOADFOLDER", wide(given.downloadDir)},
-            {L"SHARE", given.sharing ? text::Utf8ToWide(WordOf(*given.sharing)) : std::wstring()},
+            {L"SHARE", given.sharing ? text::Utf8ToWide(*given.sharing == DownloadSharing::On
+                                                            ? kShareOn
+                                                            : kShareOff)
+                                     : std::wstring()},
             {L"LANGUAGE",
-             given.language ? text::Utf8ToWide(WordOf(*given.language)) : std::wstring()}};
+             given.language ? text::Utf8ToWide(NameOf(*given.language).code) : std::wstring()}};
 }

@@ -1,11 +1,10 @@
 #include "setup/ApplySetup.h"
 
-#include "folder/PathChecks.h"
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
-#include "setup/LoadFailureText.h"
+#include "setup/RunRefusals.h"
 
 #include <windows.h>
 
@@ -32,9 +31,7 @@ RunReport Preview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
         return report.Refuse(ApplyNotWritten,
                              DescribeCommitFailure(failure, settingsPath, texts).text);
     for (const SettingChange& change : changes)
-        report.Say(change.element + ": " +
-                   (change.created ? "(new)" : "'" + change.before + "'") + " → '" +
-                   change.after + "'");
+        report.Say(DescribeChange(change));
     report.Say(std::string(changes.empty() ? "nothing would change; " : "") +
                "dry run: nothing written");
     return report;
@@ -50,37 +47,11 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
     const Installation installation =
         OpenInstallation(InstallationFolder(folder), settings, setup,
                          dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
-    if (!installation.SettingsLoaded())
-        return report.Refuse(ApplyCannotLoad,
-                             std::string(kCannotOpenSettings) + "\n" +
-                                 installation.settingsPath + ": " +
-                                 DescribeLoadFailure(installation.settingsError));
-    // The window shows its built-in texts without a word when tavik.xml is
-    // refused; an unattended run would report success with the package's
-    // intent lost, so it stops.
-    if (!installation.Configured() && !installation.SetupMissing())
-    {
-        const XmlLoadError& error = installation.setupError;
-        std::string where = installation.setupPath + ":";
-        if (error.line > 0)
-            where += std::to_string(error.line) + ":" + std::to_string(error.column) + ":";
-        return report.Refuse(ApplyCannotLoad,
-                             "tavik.xml, the package's setup file, cannot be used; nothing "
-                             "written\n" +
-                                 where + " " + DescribeLoadFailure(error));
-    }
+    if (RefuseUnusableInstallation(installation, report) ||
+        RefuseUnusableFolder(given.downloadDir, report) ||
+        (given.AutoAddress() && RefuseNoAddress(installation, report)))
+        return report;
     const StartValues& start = installation.start;
-    if (given.downloadDir && !IsFolderPathText(*given.downloadDir))
-        return report.Refuse(
-            ApplyRefused,
-            "--folder '" + *given.downloadDir +
-                "' is not a folder Windows can have: give a drive-absolute path of valid "
-                "folder names, such as D:\\Downloads\\ (no control characters, none of "
-                "\"*/:<>?|, at most 259 characters)");
-    if (given.AutoAddress() && installation.addresses.empty())
-        return report.Refuse(ApplyRefused,
-                             "no address of this machine was found for --ip=auto: give one "
-                             "with --ip=ADDRESS (or --ip= for none)");
 
     // What the window would show, with what was given instead.
     const ClientSettingsValues values =

@@ -26,6 +26,12 @@ std::vector<std::pair<std::string, std::string>> ElementTexts(const CXmlNodeWrap
 
 } // namespace
 
+std::string DescribeChange(const SettingChange& change)
+{
+    return change.element + ": " + (change.created ? "(new)" : "'" + change.before + "'") + " → " +
+           (change.removed ? "(removed)" : "'" + change.after + "'");
+}
+
 bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
                            std::vector<SettingChange>& changes)
 {

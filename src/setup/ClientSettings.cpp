@@ -7,13 +7,9 @@
 namespace
 {
 
-const char kRussianFile[] = "\\russian.xml";
-const char kEnglishFile[] = "\\english.xml";
-
 std::string LanguageFile(const ClientSettingsValues& values)
 {
-    return values.installDir +
-           (values.language == ClientLanguage::Russian ? kRussianFile : kEnglishFile);
+    return LanguageFilePath(values.installDir, values.language);
 }
 
 // Find, else insert: a missing element becomes the parent's first child.
@@ -32,16 +28,16 @@ void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
                          const ClientSettingsValues& values, CXmlTransaction& changes)
 {
     CXmlNodeWrapper element(nullptr, TRUE);
-    WriteElement(settings, element, "Nick", values.nick, changes);
-    WriteElement(settings, element, "Description",
+    WriteElement(settings, element, kNickElement, values.nick, changes);
+    WriteElement(settings, element, kDescriptionElement,
                  MakeDescriptionText(values.descriptionMode, values.ip), changes);
-    WriteElement(settings, element, "DownloadDirectory", values.downloadDir, changes);
+    WriteElement(settings, element, kDownloadDirectoryElement, values.downloadDir, changes);
 
     // The address goes only where the client mode expects it; it is never created.
     element.Assign(settings.FindChild(AddressElement(values.clientMode)));
     changes.SetText(element, values.ip);
 
-    WriteElement(settings, element, "LanguageFile", LanguageFile(values), changes);
+    WriteElement(settings, element, kLanguageFileElement, LanguageFile(values), changes);
 
     CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     if (!share.HasNode())
@@ -50,9 +46,14 @@ void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
     {
         // A new element: taking it out again takes its attribute and text too.
         element.Assign(changes.InsertChild(share, 0, kSharedFolderElement));
-        element.SetAttribute("Virtual", "Downloads");
+        element.SetAttribute(kVirtualAttribute, kDownloadsVirtual);
         element.SetText(values.downloadDir);
     }
+}
+
+std::string LanguageFilePath(const std::string& installDir, ClientLanguage language)
+{
+    return installDir + NameOf(language).file;
 }
 
 ClientSettingsField FindUnwritableField(const ClientSettingsValues& values)
@@ -76,6 +77,24 @@ bool RestoreLoadedDocument(CXmlDocumentWrapper& doc, CXmlTransaction& changes)
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values)
 {
     CommitResult result;
+    result.field = FindUnwritableField(values);
+    if (result.field != FieldNone && doc.HasFile())
+    {
+        result.status = CommitBadValue;
+        return result;
+    }
+    return CommitSettingsEdit(
+        doc,
+        [&](CXmlNodeWrapper& root, CXmlNodeWrapper& settings, CXmlTransaction& changes)
+        {
+            ApplyClientSettings(root, settings, values, changes);
+            return true;
+        });
+}
+
+CommitResult CommitSettingsEdit(CXmlDocumentWrapper& doc, const SettingsEdit& edit)
+{
+    CommitResult result;
     if (!doc.HasFile())
     {
         // An earlier attempt could neither take its changes back nor read the
@@ -83,12 +102,6 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
         result.status = CommitNotSaved;
         result.saveError.failure = XmlSaveFailure::NoDocument;
         result.documentLost = true;
-        return result;
-    }
-    result.field = FindUnwritableField(values);
-    if (result.field != FieldNone)
-    {
-        result.status = CommitBadValue;
         return result;
     }
     CXmlTransaction changes;
@@ -101,7 +114,7 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
             result.status = CommitNoSettings;
             return result;
         }
-        ApplyClientSettings(root, settings, values, changes);
+        result.unchanged = !edit(root, settings, changes);
     }
     catch (const _com_error& e)
     {
@@ -110,6 +123,9 @@ CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettings
         result.documentLost = !RestoreLoadedDocument(doc, changes);
         return result;
     }
+    // Nothing to write: the file keeps its bytes and its times.
+    if (result.unchanged)
+        return result;
     if (!doc.Save("", &result.saveError))
     {
         result.status = CommitNotSaved;

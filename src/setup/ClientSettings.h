@@ -7,6 +7,7 @@
 #include "xml/XmlNodeWrapper.h"
 #include "xml/XmlTransaction.h"
 
+#include <functional>
 #include <string>
 
 // What the commit writes, filled by name.
@@ -54,6 +55,9 @@ struct CommitResult
     ClientSettingsField field = FieldNone;
     HRESULT domStatus = S_OK;
     XmlSaveError saveError;
+    // With CommitSaved: the edit found nothing to change, and nothing was
+    // written.
+    bool unchanged = false;
     // The changes could not be taken back and the file could not be read
     // again: doc is no longer the file, and may not be saved or changed.
     bool documentLost = false;
@@ -66,6 +70,21 @@ struct CommitResult
 // would have. Where even that fails, documentLost says so, for this attempt
 // and every later one, which writes nothing.
 CommitResult CommitClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values);
+
+// Makes its changes to the document element root and its Settings child
+// through changes, and answers whether it made any. Raises what the XML
+// layer raises.
+using SettingsEdit =
+    std::function<bool(CXmlNodeWrapper& root, CXmlNodeWrapper& settings, CXmlTransaction& changes)>;
+
+// The commit of any edit, under CommitClientSettings' promises: saved whole,
+// or the file and doc as they were. An edit that changes nothing leaves the
+// file unwritten, answering CommitSaved with unchanged set.
+CommitResult CommitSettingsEdit(CXmlDocumentWrapper& doc, const SettingsEdit& edit);
+
+// The path LanguageFile takes: the installation folder and the language's
+// file.
+std::string LanguageFilePath(const std::string& installDir, ClientLanguage language);
 
 // Takes changes back; where the DOM refuses a step, reads doc again from
 // its file, which a failed commit has left unchanged. False when neither

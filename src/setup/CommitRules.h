@@ -3,19 +3,13 @@
 // here. Pure.
 #pragma once
 
-#include <string>
+#include "setup/SettingsNames.h"
 
-// Zorvan.xml: the document element's child the commit writes into, and the
-// one it adds a shared folder to.
-inline constexpr char kSettingsElement[] = "Settings";
-inline constexpr char kShareElement[] = "Share";
-inline constexpr char kSharedFolderElement[] = "Directory"; // a Share child
+#include <string>
 
 // ClientMode: only this value, in capitals, puts the address into
 // ExternalIp; any other puts it into Server.
 inline constexpr char kClientModeExternalIp[] = "VKX";
-inline constexpr char kExternalIpElement[] = "ExternalIp";
-inline constexpr char kServerElement[] = "Server";
 
 // The Settings child that takes the address under clientMode.
 inline const char* AddressElement(const std::string& clientMode)

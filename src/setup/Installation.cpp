@@ -2,6 +2,8 @@
 
 #include "file/SaveFiles.h"
 #include "setup/LocalAddresses.h"
+#include "setup/SettingsNames.h"
+#include "setup/SetupFile.h"
 #include "text/Utf8.h"
 
 Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& settings,
@@ -11,8 +13,8 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
     found.folder = folder;
     // Plain concatenation: a drive's root gives two backslashes, which the
     // system reads as one.
-    found.settingsPath = folder + "\\Zorvan.xml";
-    found.setupPath = folder + "\\tavik.xml";
+    found.settingsPath = folder + "\\" + kSettingsFileName;
+    found.setupPath = folder + "\\" + kSetupFileName;
     found.addresses = ListLocalAddresses();
     found.start = MakeStartValues(nullptr, found.addresses);
 

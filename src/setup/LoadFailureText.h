@@ -8,3 +8,6 @@
 // error: a failed load. The cause as it was found ("it has a DTD
 // (<!DOCTYPE>), which tavik refuses"), never a guess.
 std::string DescribeLoadFailure(const XmlLoadError& error);
+
+// What a Zorvan.xml that cannot be loaded means, after its cause.
+inline constexpr char kSettingsRefusedConsequence[] = "tavik would refuse to start";

@@ -1,21 +1,17 @@
 #include "setup/SavedValues.h"
 
 #include "setup/CommitRules.h"
+#include "setup/SettingsNames.h"
 #include "setup/InstallFolder.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupFile.h"
+#include "text/Utf8.h"
 #include "xml/XmlNodeWrapper.h"
 
 #include <optional>
 
 namespace
 {
-
-bool EndsWith(const std::string& text, const char* tail)
-{
-    const std::string end(tail);
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // Whether share's first Directory is the download folder the commit shares.
 bool SharesDownloads(CXmlNodeWrapper& share)
@@ -28,8 +24,9 @@ bool SharesDownloads(CXmlNodeWrapper& share)
     if (!attributes)
         return false;
     XmlNodeRef virtualName;
-    xml::Check(attributes->getNamedItem(xml::CBstr(L"Virtual").Get(), &virtualName));
-    return CXmlNodeWrapper(virtualName, TRUE).GetText() == "Downloads";
+    xml::Check(attributes->getNamedItem(xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(),
+                                        &virtualName));
+    return CXmlNodeWrapper(virtualName, TRUE).GetText() == kDownloadsVirtual;
 }
 
 } // namespace
@@ -44,25 +41,20 @@ bool TakeSavedValues(CXmlDocumentWrapper& doc, const std::string& clientMode, Gi
         error = "it has no Settings element";
         return false;
     }
-    CXmlNodeWrapper element(settings.FindChild("LanguageFile"), TRUE);
-    const std::string languageFile = element.GetText();
-    std::optional<ClientLanguage> language;
-    if (EndsWith(languageFile, "\\russian.xml"))
-        language = ClientLanguage::Russian;
-    else if (EndsWith(languageFile, "\\english.xml"))
-        language = ClientLanguage::English;
-    else
+    CXmlNodeWrapper element(settings.FindChild(kLanguageFileElement), TRUE);
+    const LanguageName* language = LanguageOfFile(element.GetText());
+    if (!language)
     {
         error = "its LanguageFile names neither russian.xml nor english.xml";
         return false;
     }
     if (!given.language)
-        given.language = language;
+        given.language = language->language;
 
-    element.Assign(settings.FindChild("Nick"));
+    element.Assign(settings.FindChild(kNickElement));
     if (!given.nick && element.HasNode())
         given.nick = element.GetText();
-    element.Assign(settings.FindChild("DownloadDirectory"));
+    element.Assign(settings.FindChild(kDownloadDirectoryElement));
     if (!given.downloadDir && element.HasNode())
         given.downloadDir = element.GetText();
     element.Assign(settings.FindChild(AddressElement(clientMode)));
@@ -78,7 +70,7 @@ std::string ClientModeOf(const std::string& folder)
 {
     CXmlDocumentWrapper setup;
     SetupConfig config;
-    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\tavik.xml", config))
+    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\" + kSetupFileName, config))
         return std::string();
     return config.clientMode;
 }

@@ -12,6 +12,9 @@
 
 struct SetupConfig;
 
+// The file itself, in the installation folder.
+inline constexpr char kSetupFileName[] = "tavik.xml";
+
 // The root's children the reader looks into; the root's own name is not
 // looked at.
 inline constexpr char kInterfaceSection[] = "Interface";

@@ -19,10 +19,21 @@ bool IsRefusedCyrillic(char32_t c)
 
 SetupInputStatus CheckSetupInput(const std::string& nick, const std::string& ip)
 {
+    const SetupInputStatus address = CheckAddressInput(ip);
+    return address != InputOK ? address : CheckNickInput(nick);
+}
+
+SetupInputStatus CheckAddressInput(const std::string& ip)
+{
     if (ip.size() > kMaxIPLength)
         return InputBadIP;
     if (ip.find_first_not_of(kIPAlphabet) != std::string::npos)
         return InputBadIP;
+    return InputOK;
+}
+
+SetupInputStatus CheckNickInput(const std::string& nick)
+{
     for (char32_t c : text::Utf8ToCodePoints(nick))
     {
         if (IsRefusedCyrillic(c))

@@ -17,3 +17,7 @@ enum SetupInputStatus
 // nick and ip in UTF-8, exactly as typed. The first failing check decides,
 // the address before the nick.
 SetupInputStatus CheckSetupInput(const std::string& nick, const std::string& ip);
+
+// Each half of CheckSetupInput alone, for a run that gives only one of them.
+SetupInputStatus CheckAddressInput(const std::string& ip);
+SetupInputStatus CheckNickInput(const std::string& nick);

@@ -142,6 +142,40 @@ XmlNodeRef CXmlNodeWrapper::InsertChild(long index, const std::string& name) con
     return inserted;
 }
 
+std::string CXmlNodeWrapper::GetAttribute(const std::string& name) const
+{
+    if (!m_pNode)
+        return {};
+    ComPtr<IXMLDOMNamedNodeMap> attributes;
+    Check(m_pNode->get_attributes(&attributes));
+    if (!attributes)
+        return {};
+    XmlNodeRef attribute;
+    Check(attributes->getNamedItem(CBstr(text::Utf8ToWide(name)).Get(), &attribute));
+    return CXmlNodeWrapper(attribute, TRUE).GetText();
+}
+
+XmlNodeRef CXmlNodeWrapper::PreviousSibling() const
+{
+    if (!m_pNode)
+        return nullptr;
+    XmlNodeRef previous;
+    Check(m_pNode->get_previousSibling(&previous));
+    return previous;
+}
+
+bool CXmlNodeWrapper::IsIndentation() const
+{
+    if (!m_pNode)
+        return false;
+    DOMNodeType type = NODE_INVALID;
+    Check(m_pNode->get_nodeType(&type));
+    if (type != NODE_TEXT)
+        return false;
+    const std::string text = GetText();
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
 void CXmlNodeWrapper::SetAttribute(const std::string& name, const std::string& value) const
 {
     if (!m_pNode)

@@ -39,6 +39,13 @@ public:
     // A new element before child number index, or appended when there is no
     // such child; null when the node has no owner document.
     XmlNodeRef InsertChild(long index, const std::string& name) const;
+    // The attribute's value; "" when the node has none of that name, and for
+    // an empty wrapper.
+    std::string GetAttribute(const std::string& name) const;
+    // The node before this one under the same parent, of any kind, or null.
+    XmlNodeRef PreviousSibling() const;
+    // A text node of blanks, tabs and line ends only: a file's indentation.
+    bool IsIndentation() const;
     // Adds the attribute or replaces the one of the same name.
     void SetAttribute(const std::string& name, const std::string& value) const;
 

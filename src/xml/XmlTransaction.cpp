@@ -34,8 +34,19 @@ XmlNodeRef CXmlTransaction::InsertChild(const CXmlNodeWrapper& parent, long inde
 {
     XmlNodeRef inserted = parent.InsertChild(index, name);
     if (inserted)
-        m_changes.push_back({parent.Get(), inserted, {}});
+        m_changes.push_back({parent.Get(), inserted, nullptr, nullptr, {}});
     return inserted;
+}
+
+void CXmlTransaction::RemoveChild(const CXmlNodeWrapper& parent, const XmlNodeRef& child)
+{
+    if (!parent.HasNode() || !child)
+        xml::ThrowComError(E_POINTER);
+    XmlNodeRef next;
+    Check(child->get_nextSibling(&next));
+    XmlNodeRef removed;
+    Check(parent.Get()->removeChild(child.Get(), &removed));
+    m_changes.push_back({parent.Get(), nullptr, removed ? removed : child, next, {}});
 }
 
 void CXmlTransaction::SetText(const CXmlNodeWrapper& node, const std::string& text)
@@ -43,7 +54,7 @@ void CXmlTransaction::SetText(const CXmlNodeWrapper& node, const std::string& te
     if (!node.HasNode())
         return;
     // Recorded before anything moves, so that a failure half-way is undone too.
-    m_changes.push_back({node.Get(), nullptr, {}});
+    m_changes.push_back({node.Get(), nullptr, nullptr, nullptr, {}});
     DetachChildren(node.Get(), m_changes.back().oldContent);
     node.SetText(text);
 }
@@ -54,6 +65,17 @@ void CXmlTransaction::Undo(const Change& change)
     if (change.inserted)
     {
         Check(change.parent->removeChild(change.inserted.Get(), &removed));
+        return;
+    }
+    if (change.removed)
+    {
+        XmlNodeRef restored;
+        if (change.removedBefore)
+            Check(change.parent->insertBefore(
+                change.removed.Get(), xml::CVariant::Dispatch(change.removedBefore.Get()).Get(),
+                &restored));
+        else
+            Check(change.parent->appendChild(change.removed.Get(), &restored));
         return;
     }
     std::vector<XmlNodeRef> written;

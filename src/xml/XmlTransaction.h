@@ -18,6 +18,9 @@ public:
 
     // CXmlNodeWrapper::InsertChild, recorded.
     XmlNodeRef InsertChild(const CXmlNodeWrapper& parent, long index, const std::string& name);
+    // Takes child, a node of parent, out of the document, recorded with the
+    // place it came from.
+    void RemoveChild(const CXmlNodeWrapper& parent, const XmlNodeRef& child);
     // CXmlNodeWrapper::SetText, recorded; nothing for an empty wrapper.
     void SetText(const CXmlNodeWrapper& node, const std::string& text);
 
@@ -32,6 +35,8 @@ private:
     {
         XmlNodeRef parent;                  // where the change was made
         XmlNodeRef inserted;                // a new child of parent, or null
+        XmlNodeRef removed;                 // a former child of parent, or null
+        XmlNodeRef removedBefore;           // the sibling it stood before; null: last
         std::vector<XmlNodeRef> oldContent; // parent's children before its text was set
     };
     static void Undo(const Change& change);

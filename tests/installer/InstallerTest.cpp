@@ -378,9 +378,15 @@ TEST(NsisSilent, FailsWhenAFileCannotBeInstalled)
     if (!Built(Kind::Nsis))
         GTEST_SKIP() << "no installers in the build: run scripts/installers";
     CInstallation installation(Kind::Nsis, "NsisFileHeld");
-    ::CreateDirectoryW(installation.Folder().c_str(), nullptr);
-    HANDLE held = ::CreateFileW((installation.Folder() + L"\\tavik.exe").c_str(), GENERIC_WRITE, 0,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Over an earlier installation: a folder the setup did not make is refused
+    // before any file.
+    ASSERT_EQ(RunInstaller(SilentCommand(Kind::Nsis, {L"Bob", nullptr, nullptr, nullptr, nullptr},
+                                         installation.Folder(), installation.Log()))
+                  .exitCode,
+              0u)
+        << ReadLog(installation.Log());
+    HANDLE held = ::CreateFileW((installation.Folder() + L"\\tavik.exe").c_str(), GENERIC_READ, 0,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const InstallerRun run =
         RunInstaller(SilentCommand(Kind::Nsis, {L"Bob", nullptr, nullptr, nullptr, nullptr},

@@ -3,6 +3,8 @@
 // none can be planted beside the program before its first line runs.
 #include "Programs.h"
 
+#include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
 #include "file/WholeFile.h"
 #include "text/Utf8.h"
 
@@ -162,5 +164,21 @@ TEST_P(ImportTable, HoldsOnlyKnownDlls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ImportTable, testing::ValuesIn(ProgramsToRead()), TestLabel);
+
+// The DLL that the NSIS setup loads with administrators' rights, of this build
+// and of the shipped one where that is another.
+std::vector<BuiltFile> SetupDllsToRead()
+{
+    const bool is32 = sizeof(void*) == 4;
+    std::vector<BuiltFile> files = {{BuiltProgram(L"installfolder.dll"),
+                                     is32 ? "installfolder.dll (32-bit, shipped)"
+                                          : "installfolder.dll (64-bit)"}};
+    const std::wstring shipped = HostPath(TAVIK_SHIPPED_DIR) + L"\\installfolder.dll";
+    if (!is32 && ::GetFileAttributesW(shipped.c_str()) != INVALID_FILE_ATTRIBUTES)
+        files.push_back({shipped, "installfolder.dll (32-bit, shipped)"});
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupDll, ImportTable, testing::ValuesIn(SetupDllsToRead()), TestLabel);
 
 } // namespace

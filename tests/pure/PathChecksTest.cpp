@@ -293,3 +293,36 @@ INSTANTIATE_TEST_SUITE_P(
                     FolderTextCase{"Downloads", false}, FolderTextCase{"C:\\a<b", false},
                     FolderTextCase{"C:\\a:b", false}, FolderTextCase{"C:\\a\x01z", false},
                     FolderTextCase{"C:\\a\tb", false}, FolderTextCase{"\\\\server\\share", false}));
+
+// Whether a shared entry names the download folder: Windows' letter case,
+// the window's final backslash, and nothing more.
+struct SameFolderCase
+{
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+class SameFolder : public testing::TestWithParam<SameFolderCase>
+{
+};
+
+TEST_P(SameFolder, IsJudgedAsWindowsNamesFolders)
+{
+    const SameFolderCase& c = GetParam();
+    EXPECT_EQ(IsSameFolderText(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(IsSameFolderText(c.b, c.a), c.same) << c.b << " / " << c.a;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SameFolder,
+                         testing::Values(SameFolderCase{"D:\\dl\\", "D:\\dl\\", true},
+                                         SameFolderCase{"D:\\dl\\", "d:\\DL", true},
+                                         SameFolderCase{"E:\\Загрузки\\", "e:\\ЗАГРУЗКИ\\", true},
+                                         SameFolderCase{"\\downloads\\", "\\downloads", true},
+                                         SameFolderCase{"D:\\", "d:\\", true},
+                                         // The drive's working folder is not its root.
+                                         SameFolderCase{"D:\\", "D:", false},
+                                         SameFolderCase{"D:\\dl\\\\", "D:\\dl", false},
+                                         SameFolderCase{"D:\\dl", "D:\\dl2", false},
+                                         SameFolderCase{"D:\\dl", "D:\\dl ", false},
+                                         SameFolderCase{"", "\\", false}));

@@ -1,7 +1,7 @@
 // save_probe PATH EVENT: replaces PATH whole the way the program saves, but
 // stops in the middle of writing the new bytes: half written, it sets the
 // named event and waits to be killed. For the test of a kill mid-write.
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <windows.h>
 
@@ -15,7 +15,7 @@ int wmain(int argc, wchar_t** argv)
     if (!halfWritten)
         return 2;
     const std::string fresh(256 * 1024, 'x');
-    return static_cast<int>(xml::ReplaceFileWhole(
+    return static_cast<int>(file::ReplaceFileWhole(
         argv[1],
         [&](HANDLE file) -> DWORD
         {

@@ -3,14 +3,16 @@
 ;   makensis -DPAYLOAD=DIR -DVERSION=1.2.3.4 [-DARCH=amd64] [-DOUTFILE=PATH] zorvan.nsi
 ;
 ; PAYLOAD holds the files that are installed: Zorvan.exe, Zorvan.xml, tavik.xml,
-; tavik.exe and tavikcli.exe. ARCH amd64 makes a 64-bit setup for 64-bit
-; programs; the default is the 32-bit setup that installs the 32-bit programs.
+; tavik.exe and tavikcli.exe, and installfolder.dll, which the setup only
+; extracts to its own temporary folder to check and make the installation
+; folder. ARCH amd64 makes a 64-bit setup for 64-bit programs; the default is
+; the 32-bit setup that installs the 32-bit programs.
 ;
 ; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
-; there and waits for its window to close. Silent (/S) it runs tavikcli apply
-; with the values of its command line instead, when there are values or the
-; folder had no Zorvan.xml yet (a first installation): a reinstallation or an
-; upgrade without values keeps the settings. A Zorvan.xml already there is never
+; there and waits for its window to close. Silent (/S) it runs tavikcli with
+; the values of its command line instead: apply on a first installation, and
+; on a later one only when values are given: a reinstallation or an upgrade
+; without values keeps the settings. A Zorvan.xml already there is never
 ; overwritten, and the uninstaller leaves it: it is the user's.
 ;
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
@@ -20,15 +22,22 @@
 ; spaces as /NICK="..."; /D= comes last and is never quoted (NSIS's rule).
 ; A value with a double quote is refused before anything is installed (exit
 ; code 2); backslashes before the closing quote are doubled on the way to apply.
-; The installation folder gets rights of its own before any file goes in:
-; SYSTEM and administrators may change it, users only read and run it, nothing
-; inherited; a drive's root is refused.
+; Without /D= the setup installs where the installation it finds in the
+; registry is, else where an uninstallation left the settings, else into
+; Program Files. The installation folder is the setup's only when it made it,
+; with its rights from the first instant (SYSTEM and administrators may change
+; it, users only read and run it, nothing inherited), or when it is an earlier
+; installation that only administrators can change; any other folder, a
+; network path or a drive's root is refused untouched (exit code 2). An older
+; version over a newer one is refused (2) with nothing changed.
 ; Exit codes: 0 installed and set up; 1, 2, 3 as tavikcli apply (Zorvan.xml
 ; cannot be loaded; a value refused, /SHARE or /LANGUAGE included; Zorvan.xml
 ; could not be written), the files installed and Zorvan.xml left as it was;
-; 4 the files could not be installed, tavikcli.exe could not be started, or the
-; folder of /D= cannot be used or secured. Silent, every step and apply's own
-; words go into the log (UTF-16), by default %TEMP%\zorvan-setup.log.
+; 2 also for a refused folder, a refused downgrade and a /LOG= file that cannot
+; be written; 4 the files could not be installed, tavikcli.exe could not be
+; started, or the folder of /D= cannot be used. Silent, every step and apply's
+; own words go into the log (UTF-16): /LOG=, else zorvan-setup.log in the
+; installation folder once the setup has made or accepted it.
 
 !ifndef PAYLOAD
   !error "define PAYLOAD, the folder of the files to install"
@@ -50,12 +59,21 @@
 
 !include FileFunc.nsh
 !include LogicLib.nsh
+!include WordFunc.nsh
 
+; The installation's record, in the registry view of the setup's own bitness
+; (a 32-bit setup's under WOW6432Node on 64-bit Windows): its folder and
+; version, read back by the next setup.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Zorvan"
+; Where an uninstallation left the user's settings, and so the folder.
+!define KEPT_KEY "Software\Zorvan"
+!define LOG_NAME "zorvan-setup.log"
 
 Name "Zorvan"
 OutFile "${OUTFILE}"
 InstallDir "${PROGRAMS}\Zorvan"
+; An upgrade or a reinstallation without /D= goes where the last one went.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 ; Program Files is writable only with elevation: one prompt for the whole setup.
 RequestExecutionLevel admin
 ManifestDPIAware true
@@ -63,6 +81,9 @@ SetCompressor /SOLID lzma
 ShowInstDetails show
 ; A file that cannot be written fails the setup; a silent one would skip it.
 AllowSkipFiles off
+; A drive's root reaches the setup's own folder check, which refuses it with
+; its reason, rather than being dropped by NSIS for the default folder.
+AllowRootDirInstall true
 
 VIProductVersion "${VERSION}"
 VIAddVersionKey "ProductName" "Zorvan"
@@ -77,7 +98,9 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 Var LogFile ; an open handle while the silent setup runs, else empty
+Var LogPending ; 1 while the default log waits in $PLUGINSDIR for the folder
 Var SettingsKept ; 1 when the folder had a Zorvan.xml before this setup
+Var FailCode ; the exit code of a failed installation: 4 unless a step says 2
 
 ; Writes one line into the log (silent only) and the details list.
 !macro Say TEXT
@@ -91,6 +114,13 @@ Function Say
   DetailPrint $0
   ${If} $LogFile != ""
     FileWriteUTF16LE $LogFile "$0$\r$\n"
+  ${EndIf}
+  ; The default log is kept only once the installation folder is the
+  ; setup's: until then a refusal's reason would go with the temporary
+  ; folder, so the lines go to standard error too.
+  ${If} $LogPending == 1
+    Push $0
+    Call WriteStandardError
   ${EndIf}
   Pop $0
 FunctionEnd
@@ -152,9 +182,10 @@ FunctionEnd
 !macroend
 !define AddArgument "!insertmacro AddArgument"
 
-; Runs tavikcli apply in $INSTDIR with the command line's values; sets the
-; setup's exit code to apply's when it fails. Without values, a Zorvan.xml
-; that was there before stays as it is.
+; Runs tavikcli in $INSTDIR with the command line's values: apply on a first
+; installation; on a later one the command that changes only the values
+; given. Sets the setup's exit code to tavikcli's when it fails. Without
+; values, a Zorvan.xml that was there before stays as it is.
 Function ApplySettings
   ${GetParameters} $R9
   ${Option} NICK $R1
@@ -168,10 +199,13 @@ Function ApplySettings
     Return
   ${EndIf}
 
+  ; The one place that chooses the command. A later run still applies:
+  ; every value not given then takes apply's default.
+  StrCpy $R7 "apply"
   Push "$INSTDIR"
   Call QuoteArgument
   Pop $R8
-  StrCpy $R8 "apply $R8"
+  StrCpy $R8 "$R7 $R8"
   ${AddArgument} nick $R1
   ${AddArgument} ip $R2
   ${AddArgument} folder $R3
@@ -215,7 +249,7 @@ Function ApplySettings
   ${ElseIf} $0 == 0
     ${Say} "Zorvan is set up."
   ${Else}
-    ${Say} "Setting up Zorvan failed: tavikcli apply ended with exit code $0."
+    ${Say} "Setting up Zorvan failed: tavikcli $R7 ended with exit code $0."
     SetErrorLevel $0
   ${EndIf}
 FunctionEnd
@@ -260,48 +294,59 @@ Function RefuseQuotes
   ${Next}
 FunctionEnd
 
-; Gives the installation folder the rights of Program Files before a program
-; runs from it with the setup's rights: SYSTEM and administrators full
-; control, users read and run, nothing inherited from a folder above that
-; others may write. A drive's root is refused: its rights are not ours.
-Function SecureInstallFolder
-  StrCpy $0 $INSTDIR 1 2
-  StrCpy $1 $INSTDIR "" 3
-  ${If} $0 == "\"
-  ${AndIf} $1 == ""
-    ${Say} "The installation folder cannot be a drive's root: $INSTDIR"
-    Abort
+; Writes one line to the standard error handle a deployment tool may have
+; given the setup, which has no console; nothing when there is none.
+Function WriteStandardError
+  Exch $0
+  Push $1
+  Push $2
+  Push $3
+  System::Call 'kernel32::GetStdHandle(i -12) p .r1'
+  ${If} $1 P<> 0
+  ${AndIf} $1 P<> -1
+    System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w "$0$\r$\n", i -1, m .r2, i ${NSIS_MAX_STRLEN}, p 0, p 0) i .r3'
+    ${If} $3 > 1
+      IntOp $3 $3 - 1
+      System::Call 'kernel32::WriteFile(p r1, m r2, i r3, *i 0, p 0)'
+    ${EndIf}
   ${EndIf}
-  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "D:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", i 1, *p .r2, p 0) i .r0'
-  ${If} $0 == 0
-    ${Say} "The rights of the installation folder could not be made."
-    Abort
-  ${EndIf}
-  System::Call 'advapi32::GetSecurityDescriptorDacl(p r2, *i .r3, *p .r4, *i .r5) i .r0'
-  ; SE_FILE_OBJECT; DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION
-  System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i 0x80000004, p 0, p 0, p r4, p 0) i .r0'
-  System::Call 'kernel32::LocalFree(p r2)'
-  ${If} $0 != 0
-    ${Say} "The rights of the installation folder could not be set (error $0): $INSTDIR"
-    Abort
-  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
 FunctionEnd
 
-; NSIS drops a /D= folder it cannot use and installs into the default one
-; without a word: a silent setup stops instead. NSIS has taken /D= off the
-; command line it gives the script, so the process's own is read.
-Function CheckInstallFolder
+; Where a line goes when there is no log at all.
+Function Complain
+  Exch $0
+  DetailPrint $0
+  Push $0
+  Call WriteStandardError
+  Pop $0
+FunctionEnd
+
+; The folder /D= gave on the process's own command line (NSIS has taken it
+; off the one it gives the script), without final backslashes; "" without.
+Function GivenInstallFolder
+  Push $0
+  Push $1
+  Push $2
+  Push $3
   System::Call "kernel32::GetCommandLineW() w .r0"
   StrLen $1 $0
+  StrCpy $2 ""
   ${Do}
     IntOp $1 $1 - 1
     ${If} $1 < 0
-      Return ; no /D=
+      ${ExitDo}
     ${EndIf}
-    StrCpy $2 $0 4 $1
-  ${LoopUntil} $2 S== " /D="
-  IntOp $1 $1 + 4
-  StrCpy $2 $0 "" $1
+    StrCpy $3 $0 4 $1
+    ${If} $3 S== " /D="
+      IntOp $1 $1 + 4
+      StrCpy $2 $0 "" $1
+      ${ExitDo}
+    ${EndIf}
+  ${Loop}
   ${Do}
     StrCpy $3 $2 1 -1
     ${If} $3 != "\"
@@ -309,40 +354,199 @@ Function CheckInstallFolder
     ${EndIf}
     StrCpy $2 $2 -1
   ${Loop}
-  ${If} $2 != $INSTDIR
+  Pop $3
+  Pop $1
+  Pop $0
+  Exch $2
+FunctionEnd
+
+; NSIS drops a /D= folder it cannot use and installs into the default one
+; without a word: a silent setup stops instead. Without /D=, the folder
+; where an uninstallation left the settings comes before Program Files.
+Function CheckInstallFolder
+  Call GivenInstallFolder
+  Pop $2
+  ${If} $2 == ""
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $1 HKLM "${KEPT_KEY}" "KeptFolder"
+    ${If} $0 == ""
+    ${AndIf} $1 != ""
+      StrCpy $INSTDIR $1
+    ${EndIf}
+    Return
+  ${EndIf}
+  StrCpy $3 $INSTDIR 1 -1
+  StrCpy $4 $INSTDIR
+  ${If} $3 == "\"
+    StrCpy $4 $INSTDIR -1
+  ${EndIf}
+  ; NSIS drops a network path too: refused as the folder check would.
+  StrCpy $3 $2 2
+  ${If} $3 == "\\"
+    ${Say} "Setting up Zorvan failed: the installation folder cannot be used: '$2' is a network or device path: the installation folder must be on a local drive"
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  ${If} $2 != $4
     ${Say} "Setting up Zorvan failed: the installation folder '$2' cannot be used."
     SetErrorLevel 4
     Quit
   ${EndIf}
 FunctionEnd
 
-Function .onInit
-  StrCpy $LogFile ""
-  ${IfNot} ${Silent}
+; An older version over a newer one would take back what the newer one's
+; programs may already have written: refused before anything changes.
+Function RefuseDowngrade
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $0 == ""
     Return
   ${EndIf}
+  ${VersionCompare} "${VERSION}" "$0" $1
+  ${If} $1 == 2
+    ${Say} "Setting up Zorvan failed: Zorvan $0 is installed, newer than this setup's ${VERSION}; nothing was changed. Uninstall it first to go back to an older version."
+    MessageBox MB_OK|MB_ICONSTOP "Zorvan $0 is installed, newer than this setup's ${VERSION}. Uninstall it first to go back to an older version." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; Opens the log of a silent setup: /LOG=, else a file in the setup's own
+; temporary folder that MoveLogIntoFolder moves into the installation
+; folder once that is the setup's. A /LOG= that cannot be written stops the
+; setup (exit code 2) before anything changes.
+Function OpenLog
+  StrCpy $LogPending 0
   ${GetParameters} $R9
   ${Option} LOG $0
   ${If} $0 == ""
-    StrCpy $0 "$TEMP\zorvan-setup.log"
+    InitPluginsDir
+    StrCpy $0 "$PLUGINSDIR\${LOG_NAME}"
+    StrCpy $LogPending 1
   ${EndIf}
   ClearErrors
   FileOpen $LogFile $0 w
-  ${If} ${Errors}
-    StrCpy $LogFile ""
-  ${Else}
+  ${IfNot} ${Errors}
     FileWriteUTF16LE /BOM $LogFile ""
+    Return
   ${EndIf}
-  ${Say} "Zorvan setup ${VERSION}: $R9"
-  Call RefuseQuotes
-  Call CheckInstallFolder
+  StrCpy $LogFile ""
+  ${GetParent} $0 $1
+  ${If} $1 != ""
+  ${AndIfNot} ${FileExists} "$1\*.*"
+    Push "Setting up Zorvan failed: the log '$0' cannot be written: its folder '$1' does not exist. Nothing was installed."
+  ${Else}
+    Push "Setting up Zorvan failed: the log '$0' cannot be written. Nothing was installed."
+  ${EndIf}
+  Call Complain
+  SetErrorLevel 2
+  Quit
 FunctionEnd
+
+; The default log goes on in the installation folder, where only
+; administrators can read and change it; a log of an earlier run there is
+; replaced by a new file, so that it takes the folder's rights.
+Function MoveLogIntoFolder
+  ${If} $LogPending != 1
+  ${OrIf} $LogFile == ""
+    Return
+  ${EndIf}
+  StrCpy $LogPending 0
+  FileClose $LogFile
+  Delete "$INSTDIR\${LOG_NAME}"
+  System::Call 'kernel32::CopyFileW(w "$PLUGINSDIR\${LOG_NAME}", w "$INSTDIR\${LOG_NAME}", i 1) i .r0'
+  ClearErrors
+  ${If} $0 != 0
+    FileOpen $LogFile "$INSTDIR\${LOG_NAME}" a
+  ${Else}
+    SetErrors
+  ${EndIf}
+  ${If} ${Errors}
+    FileOpen $LogFile "$PLUGINSDIR\${LOG_NAME}" a
+    FileSeek $LogFile 0 END
+    ${Say} "The log could not be moved to $INSTDIR\${LOG_NAME}."
+  ${Else}
+    FileSeek $LogFile 0 END
+  ${EndIf}
+FunctionEnd
+
+; The folder is an earlier installation of Zorvan when the registry's
+; record, which only administrators can write, names it: an installation
+; with its uninstaller there, or the folder an uninstallation left the
+; settings in. Pushes 1 or 0.
+Function IsEarlierInstallation
+  Push $0
+  Push $1
+  StrCpy $0 0
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != ""
+  ${AndIf} $1 == $INSTDIR
+  ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+    StrCpy $0 1
+  ${EndIf}
+  ReadRegStr $1 HKLM "${KEPT_KEY}" "KeptFolder"
+  ${If} $1 != ""
+  ${AndIf} $1 == $INSTDIR
+    StrCpy $0 1
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; Makes the installation folder with its rights, or takes an earlier
+; installation that only administrators can change; anything else stops
+; the installation with exit code 2 before anything is made or changed in
+; it. installfolder.dll runs from the setup's own temporary folder, as the
+; plug-ins do, never from the folder it checks.
+Function TakeInstallFolder
+  Call IsEarlierInstallation
+  Pop $0
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\installfolder.dll" "${PAYLOAD}\installfolder.dll"
+  System::Call '$PLUGINSDIR\installfolder.dll::PrepareInstallFolder(w "$INSTDIR", i r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+  ${If} $2 == 0
+  ${OrIf} $2 == 1
+    ${Say} "The installation folder: $1"
+    Return
+  ${EndIf}
+  ${If} $2 == 2
+    StrCpy $FailCode 2
+    ${Say} "Setting up Zorvan failed: the installation folder cannot be used: $1"
+  ${ElseIf} $2 == 4
+    ${Say} "Setting up Zorvan failed: the installation folder could not be made: $1"
+  ${Else}
+    ${Say} "Setting up Zorvan failed: the installation folder could not be checked (installfolder.dll: $2)."
+  ${EndIf}
+  MessageBox MB_OK|MB_ICONSTOP "$1" /SD IDOK
+  Abort
+FunctionEnd
+
+Function .onInit
+  StrCpy $LogFile ""
+  StrCpy $FailCode 4
+  ${If} ${Silent}
+    Call OpenLog
+    ${Say} "Zorvan setup ${VERSION}: $R9"
+    Call RefuseQuotes
+  ${EndIf}
+  Call CheckInstallFolder
+  Call RefuseDowngrade
+FunctionEnd
+
+; Puts one file of the payload into the folder as a new file: one left there
+; by an earlier version goes first, so that none keeps an owner or rights
+; of its own.
+!macro Install NAME
+  Delete "$INSTDIR\${NAME}"
+  File "${PAYLOAD}\${NAME}"
+!macroend
+!define Install "!insertmacro Install"
 
 Section "Zorvan"
   ${Say} "Installing into $INSTDIR"
+  Call TakeInstallFolder
+  Call MoveLogIntoFolder
   SetOutPath "$INSTDIR"
-  Call SecureInstallFolder
-  File "${PAYLOAD}\Zorvan.exe"
+  ${Install} Zorvan.exe
   ; The user's settings stay; the package's go only into a folder without any.
   ${If} ${FileExists} "$INSTDIR\Zorvan.xml"
     StrCpy $SettingsKept 1
@@ -351,9 +555,10 @@ Section "Zorvan"
     StrCpy $SettingsKept 0
     File "${PAYLOAD}\Zorvan.xml"
   ${EndIf}
-  File "${PAYLOAD}\tavik.xml"
-  File "${PAYLOAD}\tavik.exe"
-  File "${PAYLOAD}\tavikcli.exe"
+  ${Install} tavik.xml
+  ${Install} tavik.exe
+  ${Install} tavikcli.exe
+  Delete "$INSTDIR\uninstall.exe"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Zorvan"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -362,6 +567,8 @@ Section "Zorvan"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  DeleteRegValue HKLM "${KEPT_KEY}" "KeptFolder"
+  DeleteRegKey /ifempty HKLM "${KEPT_KEY}"
 
   ${If} ${Silent}
     Call ApplySettings
@@ -374,8 +581,10 @@ Section "Zorvan"
 SectionEnd
 
 Function .onInstFailed
-  ${Say} "The files could not be installed into $INSTDIR."
-  SetErrorLevel 4
+  ${If} $FailCode == 4
+    ${Say} "The files could not be installed into $INSTDIR."
+  ${EndIf}
+  SetErrorLevel $FailCode
   ${If} $LogFile != ""
     FileClose $LogFile
   ${EndIf}
@@ -387,14 +596,19 @@ Function .onInstSuccess
   ${EndIf}
 FunctionEnd
 
-; Zorvan.xml, the user's settings, stays (and with it the folder): a later
-; installation into the same folder takes it up again.
+; Zorvan.xml, the user's settings, stays (and with it the folder): the
+; registry remembers the folder, so that a later installation takes it up
+; again.
 Section "Uninstall"
   Delete "$INSTDIR\Zorvan.exe"
   Delete "$INSTDIR\tavik.xml"
   Delete "$INSTDIR\tavik.exe"
   Delete "$INSTDIR\tavikcli.exe"
+  Delete "$INSTDIR\${LOG_NAME}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} ${FileExists} "$INSTDIR\*.*"
+    WriteRegStr HKLM "${KEPT_KEY}" "KeptFolder" "$INSTDIR"
+  ${EndIf}
 SectionEnd

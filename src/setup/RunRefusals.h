@@ -1,0 +1,24 @@
+// The refusals every unattended run over an installation shares, in the
+// words and with the exit codes of apply.
+#pragma once
+
+#include "setup/GivenChoices.h"
+#include "setup/Installation.h"
+#include "setup/RunReport.h"
+
+#include <optional>
+#include <string>
+
+// Refuses into report (exit 1) when Zorvan.xml did not load, or when a
+// tavik.xml is there and was refused: the window would quietly show its
+// built-in texts, and an unattended run would lose the package's intent.
+// False when the installation can be used.
+bool RefuseUnusableInstallation(const Installation& installation, RunReport& report);
+
+// Refuses into report (exit 2) a download folder given as text that
+// Windows cannot have. False when there is none or it can be taken.
+bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, RunReport& report);
+
+// Refuses into report (exit 2) a run that takes the machine's address
+// (--ip=auto) where the machine has none. False when it has one.
+bool RefuseNoAddress(const Installation& installation, RunReport& report);

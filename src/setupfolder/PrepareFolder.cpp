@@ -1,0 +1,154 @@
+#include "setupfolder/PrepareFolder.h"
+
+#include "file/FolderTrust.h"
+#include "setupfolder/FolderForm.h"
+#include "text/Utf8.h"
+
+#include <windows.h>
+#include <sddl.h>
+
+#include <vector>
+
+namespace setupfolder
+{
+
+const wchar_t kInstallFolderSddl[] =
+    L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+
+namespace
+{
+
+// A descriptor made from SDDL, freed with its owner.
+class CLocalDescriptor
+{
+public:
+    explicit CLocalDescriptor(const wchar_t* sddl)
+    {
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &m_sd,
+                                                                    nullptr))
+            m_sd = nullptr;
+    }
+    ~CLocalDescriptor()
+    {
+        if (m_sd)
+            ::LocalFree(m_sd);
+    }
+    CLocalDescriptor(const CLocalDescriptor&) = delete;
+    CLocalDescriptor& operator=(const CLocalDescriptor&) = delete;
+    PSECURITY_DESCRIPTOR Get() const { return m_sd; }
+
+private:
+    PSECURITY_DESCRIPTOR m_sd = nullptr;
+};
+
+std::string SystemText(DWORD code)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string message = length ? text::MessageToUtf8(std::wstring_view(buffer, length))
+                                 : "error " + std::to_string(code);
+    if (buffer)
+        ::LocalFree(buffer);
+    return message;
+}
+
+std::string Quoted(const std::wstring& path)
+{
+    return "'" + text::WideToUtf8(path) + "'";
+}
+
+// The folders of path that do not exist yet, the outermost first; stops at
+// the first one that exists in any form (a file there fails the creation).
+std::vector<std::wstring> MissingLevels(const std::wstring& folder)
+{
+    std::vector<std::wstring> missing;
+    std::wstring level = folder;
+    while (level.size() > 3 && ::GetFileAttributesW(level.c_str()) == INVALID_FILE_ATTRIBUTES &&
+           ::GetLastError() != ERROR_ACCESS_DENIED)
+    {
+        missing.insert(missing.begin(), level);
+        level.erase(level.rfind(L'\\'));
+    }
+    return missing;
+}
+
+// Removes the folders this call made, the innermost first; they are empty
+// and nobody else can have put anything in them.
+void TakeBack(const std::vector<std::wstring>& made)
+{
+    for (auto level = made.rbegin(); level != made.rend(); ++level)
+        ::RemoveDirectoryW(level->c_str());
+}
+
+FolderResult Create(const std::wstring& folder)
+{
+    const CLocalDescriptor sd(kInstallFolderSddl);
+    if (!sd.Get())
+        return {FolderOutcome::Failed,
+                "the rights of a new folder could not be made: " + SystemText(::GetLastError())};
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, sd.Get(), FALSE};
+    std::vector<std::wstring> made;
+    for (const std::wstring& level : MissingLevels(folder))
+    {
+        if (!::CreateDirectoryW(level.c_str(), &attributes))
+        {
+            const DWORD error = ::GetLastError();
+            TakeBack(made);
+            // Someone else's folder appeared meanwhile: it is theirs, not ours.
+            if (error == ERROR_ALREADY_EXISTS)
+                return {FolderOutcome::Refused,
+                        Quoted(level) + " appeared while the setup made it: it is not the setup's"};
+            return {FolderOutcome::Failed,
+                    Quoted(level) + " could not be made: " + SystemText(error)};
+        }
+        made.push_back(level);
+    }
+    const std::string fault = InstallationFolderFault(folder);
+    if (!fault.empty())
+    {
+        TakeBack(made);
+        return {FolderOutcome::Refused, fault};
+    }
+    return {FolderOutcome::Created,
+            "made " + Quoted(folder) + ", which only administrators can change"};
+}
+
+} // namespace
+
+FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation)
+{
+    std::string fault = FolderFormFault(folder);
+    if (!fault.empty())
+        return {FolderOutcome::Refused, fault};
+    const UINT drive = ::GetDriveTypeW(folder.substr(0, 3).c_str());
+    if (drive == DRIVE_REMOTE)
+        return {FolderOutcome::Refused,
+                Quoted(folder) + " is on a network drive: the installation folder must be on a "
+                                 "local drive"};
+    if (drive != DRIVE_FIXED && drive != DRIVE_REMOVABLE)
+        return {FolderOutcome::Refused, Quoted(folder) + " is not on a local drive"};
+
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+    {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return Create(folder);
+        return {FolderOutcome::Refused, Quoted(folder) + " cannot be read: " + SystemText(error)};
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {FolderOutcome::Refused, Quoted(folder) + " is a file, not a folder"};
+    if (!earlierInstallation)
+        return {FolderOutcome::Refused,
+                Quoted(folder) + " exists and is not an earlier installation: the setup installs "
+                                 "only into a new folder or over itself; choose another folder"};
+    fault = InstallationFolderFault(folder);
+    if (!fault.empty())
+        return {FolderOutcome::Refused, fault};
+    return {FolderOutcome::Accepted,
+            Quoted(folder) + " is an earlier installation that only administrators can change"};
+}
+
+} // namespace setupfolder
