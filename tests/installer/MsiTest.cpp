@@ -416,10 +416,8 @@ TEST(MsiLaterRuns, AnUpgradeFindsTheFolderAndKeepsTheSettings)
     EXPECT_EQ(RememberedFolder(), installation.Folder() + L"\\");
 }
 
-// Pending: a later run's values go through apply's commit, which wants the
-// nick every time, until the set core takes its one call site in the
-// settings step (src/msiaction/SettingsActions.cpp, WriteSettings).
-TEST(MsiLaterRuns, DISABLED_OneValueChangesOnlyThatOne)
+// A maintenance run with one value: no nick needed, the rest byte for byte.
+TEST(MsiLaterRuns, OneValueChangesOnlyThatOne)
 {
     if (!Built())
         GTEST_SKIP() << "no installers in the build: run scripts/installers";
@@ -428,13 +426,15 @@ TEST(MsiLaterRuns, DISABLED_OneValueChangesOnlyThatOne)
                                              L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1",
                                              L"LANGUAGE=en"});
     ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
 
     run = installation.Install({L"LANGUAGE=ru"}, false, false);
     EXPECT_EQ(run.exitCode, 0u) << "one value: " << ReadLog(installation.Log());
-    const std::string changed = installation.Settings();
-    EXPECT_NE(changed.find("\\russian.xml</LanguageFile>"), std::string::npos) << changed;
-    for (const char* kept : {"<Nick>Alice</Nick>", "10.1.2.3", "D:\\Downloads\\"})
-        EXPECT_NE(changed.find(kept), std::string::npos) << kept << " lost:\n" << changed;
+    std::string expected = configured;
+    const size_t at = expected.find("\\english.xml</LanguageFile>");
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, 12, "\\russian.xml");
+    EXPECT_EQ(installation.Settings(), expected) << "more changed than the language";
 }
 
 // The settings step writes only into a folder that administrators alone can
