@@ -16,15 +16,6 @@ std::optional<std::string> ValueOf(const std::string& argument, const char* name
     return argument.substr(prefix.size());
 }
 
-// "ru or en", from the table of languages.
-std::string LanguageCodes()
-{
-    std::string codes;
-    for (const LanguageName& entry : kLanguageNames)
-        codes += (codes.empty() ? "" : " or ") + std::string(entry.code);
-    return codes;
-}
-
 // A word that is no option: the folder, once. False with error set on a
 // word that looks like an option or a second folder.
 bool TakeFolder(const std::string& argument, std::string& folder, bool& haveFolder,

@@ -1,14 +1,10 @@
 #include "cli/ValuesFile.h"
 
-#include "setup/CommitRules.h"
-#include "setup/InstallFolder.h"
 #include "setup/LoadFailureText.h"
-#include "setup/SetupConfig.h"
-#include "setup/SetupFile.h"
+#include "setup/SavedValues.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
-#include "xml/XmlNodeWrapper.h"
 
 #include <windows.h>
 
@@ -41,67 +37,25 @@ std::string RefusalOf(HANDLE file)
     return std::string();
 }
 
-// The client mode of the installation's tavik.xml; "" when it has none.
-std::string ClientModeOf(const std::string& folder)
+// The whole file through the handle that was checked. False, with the
+// system's error code in error, when it cannot be read.
+bool ReadThrough(HANDLE file, std::string& bytes, DWORD& error)
 {
-    CXmlDocumentWrapper setup;
-    SetupConfig config;
-    if (!LoadSetupConfig(setup, InstallationFolder(folder) + "\\" + kSetupFileName, config))
-        return std::string();
-    return config.clientMode;
-}
-
-// Whether share's first Directory is the download folder the commit shares.
-bool SharesDownloads(CXmlNodeWrapper& share)
-{
-    CXmlNodeWrapper directory(share.FindChild(kSharedFolderElement), TRUE);
-    if (!directory.HasNode())
-        return false;
-    xml::ComPtr<IXMLDOMNamedNodeMap> attributes;
-    xml::Check(directory.Get()->get_attributes(&attributes));
-    if (!attributes)
-        return false;
-    XmlNodeRef virtualName;
-    xml::Check(attributes->getNamedItem(xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(),
-                                        &virtualName));
-    return CXmlNodeWrapper(virtualName, TRUE).GetText() == kDownloadsVirtual;
-}
-
-// Takes what the document holds into options, where the command line left a
-// value out. False with error set on a document the window did not write.
-bool TakeValues(CXmlDocumentWrapper& doc, const std::string& clientMode, ApplyOptions& options,
-                std::string& error)
-{
-    CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-    CXmlNodeWrapper settings(root.FindChild(kSettingsElement), TRUE);
-    if (!settings.HasNode())
+    char buffer[64 * 1024];
+    DWORD got = 0;
+    while (bytes.size() <= kMaxValuesFileSize)
     {
-        error = "it has no Settings element";
-        return false;
+        if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr))
+        {
+            error = ::GetLastError();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
     }
-    CXmlNodeWrapper element(settings.FindChild(kLanguageFileElement), TRUE);
-    const LanguageName* language = LanguageOfFile(element.GetText());
-    if (!language)
-    {
-        error = "its LanguageFile names neither russian.xml nor english.xml";
-        return false;
-    }
-    if (!options.given.language)
-        options.given.language = language->language;
-
-    element.Assign(settings.FindChild(kNickElement));
-    if (!options.given.nick && element.HasNode())
-        options.given.nick = element.GetText();
-    element.Assign(settings.FindChild(kDownloadDirectoryElement));
-    if (!options.given.downloadDir && element.HasNode())
-        options.given.downloadDir = element.GetText();
-    element.Assign(settings.FindChild(AddressElement(clientMode)));
-    if (!options.given.ip && element.HasNode())
-        options.given.ip = element.GetText();
-    CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
-    if (!options.given.sharing)
-        options.given.sharing = SharesDownloads(share) ? DownloadSharing::On : DownloadSharing::Off;
-    return true;
+    error = ERROR_FILE_TOO_LARGE; // grew after it was measured
+    return false;
 }
 
 } // namespace
@@ -115,8 +69,10 @@ bool TakeValuesFile(ApplyOptions& options, std::string& error)
         error += "not a full path on a drive of this machine";
         return false;
     }
-    // Held open, sharing only reading, while it is loaded: nobody can change,
-    // rename or delete it between the checks and the reading.
+    // Checked and read through this one handle, sharing only reading: the
+    // name is never opened again, so nothing swapped in after the check
+    // (a link above the last component retargeted, the file replaced) is
+    // read.
     const file::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                               nullptr));
@@ -131,9 +87,16 @@ bool TakeValuesFile(ApplyOptions& options, std::string& error)
         error += refusal;
         return false;
     }
+    std::string bytes;
+    DWORD readError = ERROR_SUCCESS;
+    if (!ReadThrough(file.get(), bytes, readError))
+    {
+        error += SystemText(readError);
+        return false;
+    }
     CXmlDocumentWrapper doc;
     XmlLoadError loadError;
-    if (!doc.TryLoad(options.valuesFile, &loadError))
+    if (!doc.LoadBytes(bytes, &loadError))
     {
         error += DescribeLoadFailure(loadError);
         return false;
@@ -141,7 +104,7 @@ bool TakeValuesFile(ApplyOptions& options, std::string& error)
     std::string cause;
     try
     {
-        if (TakeValues(doc, ClientModeOf(options.folder), options, cause))
+        if (TakeSavedValues(doc, ClientModeOf(options.folder), options.given, cause))
             return true;
     }
     catch (const _com_error& e)

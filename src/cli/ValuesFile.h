@@ -1,12 +1,8 @@
 // tavikcli apply --values=FILE: the values that tavik.exe saved into a staged
-// copy of the package's Zorvan.xml, such as an installer's interface makes in
-// the installing user's temporary folder before the installation, for an
-// apply that runs later with more rights. The file comes from a place less
-// trusted than the command line: it is taken only as a plain local file of
-// limited size, never through a link, read as the settings file is read (no
-// DTD), and only the values the window writes are taken from it, each then
-// checked as its command-line option is. No path in it is used as one: the
-// language is taken from the name of the language file, not its folder.
+// copy of the package's Zorvan.xml (setup/SavedValues.h), for an
+// administrator at a console. The file is taken only as a plain local file of
+// limited size, never through a link, checked and read through one handle
+// (its name is opened once), and loaded as the settings file is (no DTD).
 #pragma once
 
 #include "cli/Arguments.h"

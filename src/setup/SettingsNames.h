@@ -63,6 +63,15 @@ inline const LanguageName* LanguageOfCode(const std::string& code)
     return nullptr;
 }
 
+// "ru or en": the codes an unattended run takes, from the table.
+inline std::string LanguageCodes()
+{
+    std::string codes;
+    for (const LanguageName& entry : kLanguageNames)
+        codes += (codes.empty() ? "" : " or ") + std::string(entry.code);
+    return codes;
+}
+
 // The language whose file ends path, exactly as the commit writes it; null
 // when path names neither. The folder in front is not looked at.
 inline const LanguageName* LanguageOfFile(const std::string& path)

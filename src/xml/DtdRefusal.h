@@ -16,7 +16,13 @@ namespace xml
 // parser reads without being told.
 bool DeclaresDoctype(const std::wstring& path);
 
+// The same for a document's bytes already read.
+bool BytesDeclareDoctype(const std::string& bytes);
+
 // code: the parser's error status for path.
 bool IsRefusedForItsDtd(HRESULT code, const std::wstring& path);
+
+// code: the parser's error status for bytes.
+bool AreBytesRefusedForTheirDtd(HRESULT code, const std::string& bytes);
 
 } // namespace xml

@@ -223,8 +223,14 @@ private:
 
 } // namespace
 
-OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
-                          ParseProblem& problem)
+namespace
+{
+
+// stream's elements, as ReadOutline reads a file's; refusedForDtd(code) tells
+// whether the parser's failure code comes from a DTD.
+template <class RefusedForDtd>
+OutlineResult ReadStreamOutline(IStream* stream, std::vector<OutlineElement>& elements,
+                                ParseProblem& problem, RefusedForDtd refusedForDtd)
 {
     // Declared before the reader, so that it outlives the reader's last
     // release even where the reader refuses to let go of its handlers.
@@ -238,26 +244,19 @@ OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>&
         if (FAILED(reader->putFeature(feature.name, feature.value)))
             return OutlineResult::Unavailable;
     }
-    ComPtr<IStream> stream;
-    if (FAILED(::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
-                                        FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream)))
-    {
-        problem.reason = "cannot be read";
-        return OutlineResult::Refused;
-    }
     reader->putContentHandler(&handler);
     reader->putErrorHandler(&handler);
     // Not every parser reports lexical events; without them the features
     // above are what keeps a DTD out.
     reader->putProperty(kLexicalHandler,
                         CVariant::Unknown(static_cast<ISAXLexicalHandler*>(&handler)).Get());
-    const HRESULT hr = reader->parse(CVariant::Unknown(stream.Get()).Get());
+    const HRESULT hr = reader->parse(CVariant::Unknown(stream).Get());
     reader->putContentHandler(nullptr);
     reader->putErrorHandler(nullptr);
     reader->putProperty(kLexicalHandler, CVariant().Get());
     if (handler.Failed())
     {
-        if (!problem.dtd && IsRefusedForItsDtd(handler.Code(), path))
+        if (!problem.dtd && refusedForDtd(handler.Code()))
         {
             problem.dtd = true;
             problem.reason = "a DTD (<!DOCTYPE>)";
@@ -270,6 +269,37 @@ OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>&
         return OutlineResult::Refused;
     }
     return OutlineResult::Read;
+}
+
+} // namespace
+
+OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
+                          ParseProblem& problem)
+{
+    ComPtr<IStream> stream;
+    if (FAILED(::SHCreateStreamOnFileEx(path.c_str(), STGM_READ | STGM_SHARE_DENY_NONE,
+                                        FILE_ATTRIBUTE_NORMAL, FALSE, nullptr, &stream)))
+    {
+        problem.reason = "cannot be read";
+        return OutlineResult::Refused;
+    }
+    return ReadStreamOutline(stream.Get(), elements, problem,
+                             [&path](HRESULT code) { return IsRefusedForItsDtd(code, path); });
+}
+
+OutlineResult ReadBytesOutline(const std::string& bytes, std::vector<OutlineElement>& elements,
+                               ParseProblem& problem)
+{
+    ComPtr<IStream> stream;
+    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                                      static_cast<UINT>(bytes.size())));
+    if (!stream)
+    {
+        problem.reason = "cannot be read";
+        return OutlineResult::Refused;
+    }
+    return ReadStreamOutline(stream.Get(), elements, problem, [&bytes](HRESULT code)
+                             { return AreBytesRefusedForTheirDtd(code, bytes); });
 }
 
 int DeepestLevel(const std::vector<OutlineElement>& elements)

@@ -39,6 +39,10 @@ enum class OutlineResult
 OutlineResult ReadOutline(const std::wstring& path, std::vector<OutlineElement>& elements,
                           ParseProblem& problem);
 
+// The same for a document's bytes already read.
+OutlineResult ReadBytesOutline(const std::string& bytes, std::vector<OutlineElement>& elements,
+                               ParseProblem& problem);
+
 // The deepest element's depth in elements (0: the root alone), -1 for none.
 int DeepestLevel(const std::vector<OutlineElement>& elements);
 

@@ -105,10 +105,14 @@ void ReadParseError(IXMLDOMDocument* doc, XmlLoadError& error, HRESULT& code)
     }
 }
 
-// Why the DOM refused path. Some DOMs give no reason or position, and none
-// names every cause: the file is read once more by the SAX parser, which never
-// reads a DTD, to say where, and whether it was the DTD or the depth.
-XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
+// Why the DOM refused a document. Some DOMs give no reason or position, and
+// none names every cause: the document is read once more by the SAX parser,
+// which never reads a DTD, to say where, and whether it was the DTD or the
+// depth. readOutline(elements, problem) does that reading; refusedForDtd(code)
+// tells whether the DOM's code comes from a DTD.
+template <class ReadOutlineOf, class RefusedForDtd>
+XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, ReadOutlineOf readOutline,
+                             RefusedForDtd refusedForDtd)
 {
     XmlLoadError error;
     error.failure = XmlLoadFailure::NotWellFormed;
@@ -117,9 +121,9 @@ XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
 
     std::vector<xml::OutlineElement> elements;
     xml::ParseProblem problem;
-    const xml::OutlineResult outline = xml::ReadOutline(path, elements, problem);
+    const xml::OutlineResult outline = readOutline(elements, problem);
     const int levels = xml::DeepestLevel(elements) + 1;
-    if (problem.dtd || xml::IsRefusedForItsDtd(code, path))
+    if (problem.dtd || refusedForDtd(code))
         error.failure = XmlLoadFailure::HasDtd;
     else if (outline == xml::OutlineResult::Read ? levels > kMaxElementDepth
                                                  : levels >= kMaxElementDepth)
@@ -135,6 +139,22 @@ XmlLoadError DiagnoseRefusal(IXMLDOMDocument* doc, const std::wstring& path)
     if (error.failure != XmlLoadFailure::NotWellFormed)
         error.reason.clear();
     return error;
+}
+
+XmlLoadError DiagnoseFileRefusal(IXMLDOMDocument* doc, const std::wstring& path)
+{
+    return DiagnoseRefusal(
+        doc, [&path](auto& elements, auto& problem)
+        { return xml::ReadOutline(path, elements, problem); },
+        [&path](HRESULT code) { return xml::IsRefusedForItsDtd(code, path); });
+}
+
+XmlLoadError DiagnoseBytesRefusal(IXMLDOMDocument* doc, const std::string& bytes)
+{
+    return DiagnoseRefusal(
+        doc, [&bytes](auto& elements, auto& problem)
+        { return xml::ReadBytesOutline(bytes, elements, problem); },
+        [&bytes](HRESULT code) { return xml::AreBytesRefusedForTheirDtd(code, bytes); });
 }
 
 bool HasDoctype(IXMLDOMDocument* doc)
@@ -237,7 +257,7 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
         return error;
     }
     if (!LoadStream(m_pDoc.Get(), stream.Get()))
-        return DiagnoseRefusal(m_pDoc.Get(), full);
+        return DiagnoseFileRefusal(m_pDoc.Get(), full);
     if (HasDoctype(m_pDoc.Get()))
     {
         error.failure = XmlLoadFailure::HasDtd;
@@ -245,6 +265,49 @@ XmlLoadError CXmlDocumentWrapper::LoadFrom(const std::wstring& full)
     }
     m_strPath = full;
     m_form = form;
+    return error;
+}
+
+bool CXmlDocumentWrapper::LoadBytes(const std::string& bytes, XmlLoadError* error)
+{
+    m_strPath.clear();
+    XmlLoadError result;
+    try
+    {
+        result = LoadFromBytes(bytes);
+    }
+    catch (const _com_error& e)
+    {
+        result = ParserFailure(e.Error());
+    }
+    if (error)
+        *error = result;
+    return result.failure == XmlLoadFailure::None;
+}
+
+XmlLoadError CXmlDocumentWrapper::LoadFromBytes(const std::string& bytes)
+{
+    XmlLoadError error;
+    if (!m_pDoc)
+    {
+        error.failure = XmlLoadFailure::NoParser;
+        error.status = m_hrCreate;
+        return error;
+    }
+    if (bytes.empty())
+    {
+        error.failure = XmlLoadFailure::Empty;
+        return error;
+    }
+    ComPtr<IStream> stream;
+    stream.Attach(::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()),
+                                      static_cast<UINT>(bytes.size())));
+    if (!stream)
+        return ParserFailure(E_OUTOFMEMORY);
+    if (!LoadStream(m_pDoc.Get(), stream.Get()))
+        return DiagnoseBytesRefusal(m_pDoc.Get(), bytes);
+    if (HasDoctype(m_pDoc.Get()))
+        error.failure = XmlLoadFailure::HasDtd;
     return error;
 }
 

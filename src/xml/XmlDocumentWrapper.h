@@ -78,6 +78,12 @@ public:
     // raises _com_error. Loading never reads any other file or address.
     bool Load(const std::string& path, XmlLoadError* error = nullptr);
 
+    // Loads bytes already read (from a handle its caller checked, so that
+    // the name is never opened again), refused as Load refuses a file. The
+    // document then has no file: it cannot be saved or reloaded. A failing
+    // DOM call is taken as ParserFailed; nothing is raised.
+    bool LoadBytes(const std::string& bytes, XmlLoadError* error = nullptr);
+
     // Empty path: the file the document was loaded from. Serializes into a
     // temporary file, giving the bytes the loaded file's form on their way
     // there, checks what was written against the serialization, then
@@ -100,6 +106,7 @@ public:
 
 private:
     XmlLoadError LoadFrom(const std::wstring& full);
+    XmlLoadError LoadFromBytes(const std::string& bytes);
     XmlSaveError SaveTo(const std::wstring& target);
 
     xml::ComPtr<IXMLDOMDocument> m_pDoc;

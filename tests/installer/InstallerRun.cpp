@@ -174,9 +174,9 @@ bool IsWine()
 
 unsigned long InstallFailedCode()
 {
-    // Windows: ERROR_INSTALL_FAILURE. Wine's msiexec passes on the failed
-    // action's ERROR_FUNCTION_FAILED instead.
-    return IsWine() ? ERROR_FUNCTION_FAILED : ERROR_INSTALL_FAILURE;
+    // The settings step answers ERROR_INSTALL_FAILURE, which Windows' and
+    // Wine's msiexec both pass on.
+    return ERROR_INSTALL_FAILURE;
 }
 
 std::vector<std::wstring> InstalledProducts(const std::wstring& package)

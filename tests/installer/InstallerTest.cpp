@@ -309,6 +309,9 @@ TEST_P(SilentInstall, WritesWhatApplyWritesOrNothing)
     else
     {
         EXPECT_EQ(run.exitCode, InstallFailedCode());
+        // The settings step's error: apply's own words.
+        EXPECT_NE(ReadLog(installation.Log()).find(c.logText), std::string::npos)
+            << ReadLog(installation.Log());
         // Windows' rollback takes back every file the installation put
         // there; Wine's keeps a permanent component's, as shipped.
         if (IsWine() && installation.Has(L"Zorvan.xml"))
@@ -344,7 +347,7 @@ const SilentCase kSilentCases[] = {
     {"ShareNeitherZeroNorOneRefused",
      {L"Bob", nullptr, nullptr, L"yes", nullptr},
      2,
-     "/SHARE takes 0 or 1, not 'yes'"},
+     "SHARE takes 0 or 1, not 'yes'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installers, SilentInstall,
@@ -665,16 +668,12 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
             run = RunInstaller(command);
             EXPECT_EQ(run.window, L"") << text::WideToUtf8(refusal.parameter);
         }
-        // An error action's code; apply's refusal would be InstallFailedCode()
-        // under Wine, and would come after the old version's removal.
-        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : ERROR_INSTALL_FAILURE)
+        // MSI: apply's refusal in the settings step, after the old version's
+        // removal, which the rollback undoes.
+        EXPECT_EQ(run.exitCode, c.kind == Kind::Nsis ? 2u : InstallFailedCode())
             << text::WideToUtf8(refusal.parameter);
-        // Wine's log leaves out an error action's message.
-        if (c.kind == Kind::Nsis || !IsWine())
-        {
-            EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
-                << ReadLog(installation.Log());
-        }
+        EXPECT_NE(ReadLog(installation.Log()).find(refusal.logText), std::string::npos)
+            << ReadLog(installation.Log());
         EXPECT_EQ(installation.Settings(), configured) << text::WideToUtf8(refusal.parameter);
         EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "the installation did not stay";
     }
@@ -720,10 +719,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{L"/NICK=Al\"ice", "/NICK cannot hold a double quote", false}},
                  L"R2\\\\",
                  "R2\\\\"},
-        // msiexec: "" in a quoted value is one quote.
+        // apply's refusals, in the settings step of the next version.
         LifeCase{Kind::Msi,
-                 {{L"NICK=\"Al\"\"ice\"", "NICK cannot hold a double quote", true},
-                  {L"DOWNLOADFOLDER=D:\\dl\\\\", "DOWNLOADFOLDER cannot hold", false}},
+                 {{L"NICK=Боб", "The Zorvan protocol cannot carry Cyrillic letters", false},
+                  {L"DOWNLOADFOLDER=C:\\a<b\\", "is not a folder Windows can have", false}},
                  L"Bob",
                  "Bob"}),
     [](const auto& info) { return info.param.kind == Kind::Nsis ? "Nsis" : "Msi"; });

@@ -84,4 +84,34 @@ TEST_F(XmlFolderTest, FailedLoadIsNotSavedOverTheFileLoadedBefore)
     EXPECT_EQ(ReadBytes("Zorvan.xml"), original);
 }
 
+// Bytes read through a handle that was checked load with the same refusals,
+// and the document has no file a save could write over.
+TEST(LoadBytes, RefusesAsALoadFromAFileDoes)
+{
+    const LoadCase cases[] = {
+        {"Empty", nullptr, "", XmlLoadFailure::Empty, false},
+        {"NotWellFormed", nullptr, "<Zorvan>\n<Settings>\n</Zorvan>\n",
+         XmlLoadFailure::NotWellFormed, true},
+        {"Dtd", nullptr, "<!DOCTYPE Zorvan>\n<Zorvan/>", XmlLoadFailure::HasDtd, false},
+        {"EntityBomb", nullptr, EntityBomb("r", "&a9;"), XmlLoadFailure::HasDtd, false},
+        {"ExternalEntity", nullptr, "<!DOCTYPE r [<!ENTITY x SYSTEM \"C:\\a.xml\">]><r>&x;</r>",
+         XmlLoadFailure::HasDtd, false},
+        {"TooDeep", nullptr, Nested(kMaxElementDepth + 44), XmlLoadFailure::TooDeep, false},
+        {"WellFormed", nullptr, "<Zorvan><Settings/></Zorvan>", XmlLoadFailure::None, false},
+    };
+    for (const LoadCase& c : cases)
+    {
+        CXmlDocumentWrapper doc;
+        XmlLoadError error;
+        EXPECT_EQ(doc.LoadBytes(c.bytes, &error), c.expected == XmlLoadFailure::None) << c.name;
+        EXPECT_EQ(error.failure, c.expected) << c.name << ": " << error.reason;
+        if (c.positioned)
+        {
+            EXPECT_GT(error.line, 0) << c.name;
+        }
+        EXPECT_FALSE(doc.HasFile()) << c.name;
+        EXPECT_FALSE(doc.Save()) << c.name << ": saved with no file of its own";
+    }
+}
+
 } // namespace

@@ -1,0 +1,181 @@
+// The package's full interface: StageAndRunTavik, in the UI sequence before
+// anything is installed, in the installing user's own unelevated process.
+// It copies tavik.exe, Zorvan.xml and tavik.xml from the Binary table into a
+// staging folder of the user's own, runs tavik.exe there and waits for its
+// window to close. What the user saved there is read here, as that user, and
+// handed on only as the value properties (NICK, IP, DOWNLOADFOLDER, SHARE,
+// LANGUAGE), which the settings step checks as it checks values given on
+// msiexec's command line. No window ever runs with the installer's rights,
+// and the elevated step reads no file a user names.
+//
+// Escape, a window that could not start or ended in failure: the value
+// properties are cleared, nothing is applied and Zorvan.xml stays as
+// shipped. The staging folder goes on every way out.
+#include "msiaction/ActionGuard.h"
+#include "msiaction/MsiSession.h"
+#include "msiaction/SettingsRun.h"
+#include "msiaction/StagingFolder.h"
+#include "setup/LoadFailureText.h"
+#include "setup/SavedValues.h"
+#include "setup/SystemText.h"
+#include "text/Utf8.h"
+#include "file/FileHandle.h"
+#include "file/WholeFile.h"
+
+#include <windows.h>
+
+namespace
+{
+
+using namespace msiaction;
+
+struct StagedFile
+{
+    const wchar_t* stream; // the Binary table's key
+    const wchar_t* name;   // in the staging folder
+};
+
+const StagedFile kStagedFiles[] = {{L"StagedTavikExe", L"tavik.exe"},
+                                   {L"StagedZorvanXml", L"Zorvan.xml"},
+                                   {L"StagedTavikXml", L"tavik.xml"}};
+
+// The Binary table's stream key, whole; false when it cannot be read.
+bool ReadBinary(MSIHANDLE install, const wchar_t* key, std::string& bytes)
+{
+    const CMsiHandle database(::MsiGetActiveDatabase(install));
+    CMsiHandle view, record;
+    const CMsiHandle keyRecord(::MsiCreateRecord(1));
+    if (!database.get() || !keyRecord.get())
+        return false;
+    ::MsiRecordSetStringW(keyRecord.get(), 1, key);
+    if (::MsiDatabaseOpenViewW(database.get(), L"SELECT `Data` FROM `Binary` WHERE `Name` = ?",
+                               view.Receive()) != ERROR_SUCCESS ||
+        ::MsiViewExecute(view.get(), keyRecord.get()) != ERROR_SUCCESS ||
+        ::MsiViewFetch(view.get(), record.Receive()) != ERROR_SUCCESS)
+        return false;
+    bytes.clear();
+    char buffer[64 * 1024];
+    for (;;)
+    {
+        DWORD got = sizeof buffer;
+        if (::MsiRecordReadStream(record.get(), 1, buffer, &got) != ERROR_SUCCESS)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
+    }
+}
+
+// bytes into a new file at path; false when it cannot be made or written.
+bool WriteNewFile(const std::wstring& path, const std::string& bytes)
+{
+    const file::CFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file.get() != INVALID_HANDLE_VALUE &&
+           ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                       nullptr) &&
+           written == bytes.size();
+}
+
+// tavik.exe in folder, run there (it takes its installation folder from the
+// working directory) until its window closes. Its exit code; nothing, with
+// error set, when it could not be started.
+std::optional<DWORD> RunWindow(const CStagingFolder& folder, DWORD& error)
+{
+    const std::wstring program = folder.PathOf(L"tavik.exe");
+    std::wstring command = L"\"" + program + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.Path().c_str(), &si, &pi))
+    {
+        error = ::GetLastError();
+        return std::nullopt;
+    }
+    const file::CFileHandle process(pi.hProcess), thread(pi.hThread);
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD exitCode = 1;
+    ::GetExitCodeProcess(pi.hProcess, &exitCode);
+    return exitCode;
+}
+
+// Every value property set to what the window saved, or cleared (given
+// nothing): the window's values replace any that msiexec's command line gave.
+void SetValueProperties(MSIHANDLE install, const GivenChoices& given)
+{
+    for (const auto& [name, value] : PropertiesOf(given))
+        SetProperty(install, name.c_str(), value);
+}
+
+UINT StageAndRunTavikIn(MSIHANDLE install)
+{
+    const CStagingFolder folder;
+    if (!folder.Made())
+    {
+        ReportError(install, "The setup window cannot be staged: no folder of its own can be "
+                             "made in the temporary folder (" +
+                                 SystemText(::GetLastError()) + ").");
+        return ERROR_INSTALL_FAILURE;
+    }
+    std::string shipped;
+    for (const StagedFile& file : kStagedFiles)
+    {
+        std::string bytes;
+        if (!ReadBinary(install, file.stream, bytes) ||
+            !WriteNewFile(folder.PathOf(file.name), bytes))
+        {
+            ReportError(install, "The setup window cannot be staged: " +
+                                     text::WideToUtf8(folder.PathOf(file.name)) +
+                                     " cannot be written.");
+            return ERROR_INSTALL_FAILURE;
+        }
+        if (std::wstring(file.name) == L"Zorvan.xml")
+            shipped = bytes;
+    }
+
+    SetValueProperties(install, GivenChoices());
+    DWORD error = ERROR_SUCCESS;
+    const std::optional<DWORD> exitCode = RunWindow(folder, error);
+    if (!exitCode)
+    {
+        LogInfo(install, "The setup window could not start (" + SystemText(error) +
+                             "): Zorvan.xml is installed as shipped.");
+        return ERROR_SUCCESS;
+    }
+    std::string saved;
+    const std::wstring settings = folder.PathOf(L"Zorvan.xml");
+    if (*exitCode != 0 || !file::ReadWholeFile(settings, saved) || saved == shipped)
+    {
+        LogInfo(install, "Nothing was saved in the setup window: Zorvan.xml is installed as "
+                         "shipped.");
+        return ERROR_SUCCESS;
+    }
+
+    const CComScope com;
+    CXmlDocumentWrapper doc;
+    XmlLoadError loadError;
+    GivenChoices given;
+    std::string cause;
+    if (!doc.LoadBytes(saved, &loadError))
+        cause = DescribeLoadFailure(loadError);
+    else if (!TakeSavedValues(doc, ClientModeOf(text::WideToUtf8(folder.Path())), given, cause))
+        cause = "it is not what the setup window writes: " + cause;
+    if (!cause.empty())
+    {
+        ReportError(install, "The values saved in the setup window cannot be read: " +
+                                 text::WideToUtf8(settings) + ": " + cause);
+        return ERROR_INSTALL_FAILURE;
+    }
+    SetValueProperties(install, given);
+    LogInfo(install, "The values saved in the setup window are taken.");
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
+extern "C" UINT __stdcall StageAndRunTavik(MSIHANDLE install)
+{
+    return Guarded(install, "The setup window", [install] { return StageAndRunTavikIn(install); });
+}

@@ -1,0 +1,475 @@
+// The example MSI's settings step as an administrator meets it: the package
+// holds no elevated action that runs a file or program, no secure property
+// names a file, values arrive in Zorvan.xml exactly as given (or are refused
+// by apply's own rules, with apply's words in the log), the installation
+// folder is remembered, and later runs change only the values given.
+#include "../common/ConsoleRun.h"
+#include "../common/SourceFiles.h"
+#include "../common/TempFolder.h"
+#include "InstallerRun.h"
+#include "text/Utf8.h"
+#include "xml/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <msi.h>
+#include <msiquery.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::wstring Package(bool next = false)
+{
+    return BuiltProgram(next ? L"installers\\next\\zorvan.msi" : L"installers\\zorvan.msi");
+}
+
+bool Built(bool next = false)
+{
+    return ::GetFileAttributesW(Package(next).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::string bytes;
+    return xml::ReadWholeFile(path, bytes) ? bytes : "(no file)";
+}
+
+// A verbose log as UTF-8: UTF-16 with its mark, else UTF-8, else the ANSI
+// code page (Wine's msi writes the log in it).
+std::string ReadLog(const std::wstring& path)
+{
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0)
+        return text::WideToUtf8(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
+                                             (bytes.size() - 2) / sizeof(wchar_t)));
+    if (text::IsValidUtf8(bytes))
+        return bytes;
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                      wide.data(), static_cast<int>(wide.size())));
+    return text::WideToUtf8(wide);
+}
+
+// A handle of the Windows Installer API, closed with its owner.
+class CMsiHandle
+{
+public:
+    CMsiHandle() = default;
+    ~CMsiHandle()
+    {
+        if (m_handle)
+            ::MsiCloseHandle(m_handle);
+    }
+    CMsiHandle(const CMsiHandle&) = delete;
+    CMsiHandle& operator=(const CMsiHandle&) = delete;
+    MSIHANDLE* Receive() { return &m_handle; }
+    MSIHANDLE get() const { return m_handle; }
+
+private:
+    MSIHANDLE m_handle = 0;
+};
+
+std::wstring FieldOf(MSIHANDLE record, UINT field)
+{
+    wchar_t empty[1] = {};
+    DWORD size = 0;
+    ::MsiRecordGetStringW(record, field, empty, &size);
+    std::wstring value(size + 1, L'\0');
+    size = static_cast<DWORD>(value.size());
+    ::MsiRecordGetStringW(record, field, value.data(), &size);
+    value.resize(size);
+    return value;
+}
+
+// The rows query selects from package, each as its fields' text.
+std::vector<std::vector<std::wstring>> Rows(const std::wstring& package, const wchar_t* query)
+{
+    std::vector<std::vector<std::wstring>> rows;
+    CMsiHandle database, view;
+    if (::MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, database.Receive()) !=
+            ERROR_SUCCESS ||
+        ::MsiDatabaseOpenViewW(database.get(), query, view.Receive()) != ERROR_SUCCESS ||
+        ::MsiViewExecute(view.get(), 0) != ERROR_SUCCESS)
+    {
+        ADD_FAILURE() << "cannot read " << text::WideToUtf8(query);
+        return rows;
+    }
+    for (;;)
+    {
+        CMsiHandle record;
+        if (::MsiViewFetch(view.get(), record.Receive()) != ERROR_SUCCESS)
+            break;
+        std::vector<std::wstring> row;
+        for (UINT i = 1; i <= ::MsiRecordGetFieldCount(record.get()); ++i)
+            row.push_back(FieldOf(record.get(), i));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::wstring PropertyOf(const std::wstring& package, const wchar_t* name)
+{
+    for (const auto& row : Rows(package, L"SELECT `Property`, `Value` FROM `Property`"))
+        if (row[0] == name)
+            return row[1];
+    return std::wstring();
+}
+
+// Custom action types (the Windows Installer's CustomAction table).
+constexpr int kBaseAndSource = 0x3F;
+constexpr int kDllInBinary = 1;
+constexpr int kErrorAction = 19;
+constexpr int kInScript = 0x400;    // deferred, rollback or commit
+constexpr int kNoImpersonate = 0x800;
+
+class MsiPackage : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built(GetParam()))
+            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+    }
+};
+
+TEST_P(MsiPackage, RunsNoFileOrProgramWithTheInstallersRights)
+{
+    const std::wstring package = Package(GetParam());
+    std::set<std::wstring> binaries;
+    for (const auto& row : Rows(package, L"SELECT `Name` FROM `Binary`"))
+        binaries.insert(row[0]);
+    bool applies = false;
+    for (const auto& row :
+         Rows(package, L"SELECT `Action`, `Type`, `Source`, `Target` FROM `CustomAction`"))
+    {
+        const int type = std::stoi(row[1]);
+        if ((type & kInScript) && (type & kNoImpersonate))
+        {
+            // Only a DLL of the package's own Binary table: no installed file,
+            // no program, no script, nothing a folder or a property names.
+            EXPECT_EQ(type & kBaseAndSource, kDllInBinary) << text::WideToUtf8(row[0]);
+            EXPECT_TRUE(binaries.count(row[2])) << text::WideToUtf8(row[0]);
+        }
+        applies = applies || row[0] == L"ApplySettings";
+    }
+    EXPECT_TRUE(applies) << "no settings step";
+}
+
+TEST_P(MsiPackage, NoSecurePropertyNamesAFile)
+{
+    const std::wstring package = Package(GetParam());
+    // The values, the folder, and what the upgrade's search sets.
+    std::set<std::wstring> expected = {L"NICK",     L"IP",      L"DOWNLOADFOLDER",
+                                       L"SHARE",    L"LANGUAGE", L"INSTALLFOLDER"};
+    for (const auto& row : Rows(package, L"SELECT `ActionProperty` FROM `Upgrade`"))
+        expected.insert(row[0]);
+    std::set<std::wstring> secure;
+    std::wstringstream list(PropertyOf(package, L"SecureCustomProperties"));
+    for (std::wstring name; std::getline(list, name, L';');)
+        secure.insert(name);
+    EXPECT_EQ(secure, expected);
+}
+
+TEST_P(MsiPackage, RefusesAFolderChosenByOthersThanAdministratorsFirst)
+{
+    const std::wstring package = Package(GetParam());
+    // Without it, Windows sets AdminUser under AlwaysInstallElevated too.
+    EXPECT_EQ(PropertyOf(package, L"MSIUSEREALADMINDETECTION"), L"1");
+    bool refusal = false;
+    for (const auto& row : Rows(package, L"SELECT `Action`, `Type` FROM `CustomAction`"))
+        if (row[0] == L"RefuseFolderChoice")
+        {
+            refusal = true;
+            EXPECT_EQ(std::stoi(row[1]) & kBaseAndSource, kErrorAction);
+        }
+    EXPECT_TRUE(refusal);
+    // In both sequences (a quiet installation runs only the second), before
+    // the folder is taken from what was remembered and before anything is
+    // planned, let alone changed.
+    for (const wchar_t* table : {L"InstallUISequence", L"InstallExecuteSequence"})
+    {
+        std::map<std::wstring, std::pair<int, std::wstring>> steps;
+        for (const auto& row : Rows(package, (std::wstring(L"SELECT `Action`, `Sequence`, "
+                                                           L"`Condition` FROM `") +
+                                              table + L"`")
+                                                 .c_str()))
+            steps[row[0]] = {std::stoi(row[1]), row[2]};
+        ASSERT_TRUE(steps.count(L"RefuseFolderChoice")) << text::WideToUtf8(table);
+        const auto& [at, condition] = steps[L"RefuseFolderChoice"];
+        EXPECT_LT(at, steps[L"TakeRememberedFolder"].first);
+        EXPECT_LT(at, steps[L"CostFinalize"].first);
+        EXPECT_NE(condition.find(L"NOT AdminUser"), std::wstring::npos);
+        EXPECT_NE(condition.find(L"INSTALLFOLDER ~<> ZorvanProposedFolder"), std::wstring::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiPackage, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Next" : "This"; });
+
+// A fresh installation folder whose path has a space and Cyrillic letters,
+// with every installation of the package removed before and after.
+class CMsiInstallation
+{
+public:
+    explicit CMsiInstallation(const std::string& tag)
+        : m_temp(tag), m_folder(text::Utf8ToWide(m_temp.Path()) + L"\\Папка Зорвана")
+    {
+        RemoveAll();
+    }
+    ~CMsiInstallation() { RemoveAll(); }
+    CMsiInstallation(const CMsiInstallation&) = delete;
+    CMsiInstallation& operator=(const CMsiInstallation&) = delete;
+
+    const std::wstring& Folder() const { return m_folder; }
+    std::wstring Log() const { return text::Utf8ToWide(m_temp.PathOf("msi.log")); }
+    std::string Settings() const { return ReadBytes(m_folder + L"\\Zorvan.xml"); }
+    bool Has(const wchar_t* name) const
+    {
+        return ::GetFileAttributesW((m_folder + L"\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    // msiexec /i /qn with properties (each NAME=value, quoted as msiexec
+    // takes it), the folder given unless withFolder is false.
+    InstallerRun Install(const std::vector<std::wstring>& properties, bool next = false,
+                         bool withFolder = true) const
+    {
+        std::wstring command =
+            L"msiexec /i \"" + Package(next) + L"\" /qn /l*v \"" + Log() + L"\"";
+        for (const std::wstring& property : properties)
+            command += L" " + property;
+        if (withFolder)
+            command += FolderProperty();
+        return RunInstaller(command);
+    }
+
+    // The same through MsiInstallProduct, in this process and without a
+    // window, as msiexec hands the properties on: Wine's msiexec drops a
+    // doubled quote that Windows' passes on as one.
+    unsigned long InstallThroughApi(const std::vector<std::wstring>& properties) const
+    {
+        std::wstring line;
+        for (const std::wstring& property : properties)
+            line += property + L" ";
+        ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+        ::MsiEnableLogW(INSTALLLOGMODE_VERBOSE, Log().c_str(), 0);
+        const UINT code = ::MsiInstallProductW(Package().c_str(), (line + FolderProperty()).c_str());
+        ::MsiEnableLogW(0, nullptr, 0);
+        return code;
+    }
+
+    void RemoveAll() const
+    {
+        // Wine's msiexec removes the files from the folder given again.
+        for (const std::wstring& product : InstalledProducts(Package()))
+            EXPECT_EQ(RunInstaller(L"msiexec /x " + product + L" /qn" + FolderProperty()).exitCode,
+                      0u);
+    }
+
+private:
+    std::wstring FolderProperty() const { return L" INSTALLFOLDER=\"" + m_folder + L"\\\""; }
+
+    CTempFolder m_temp;
+    std::wstring m_folder;
+};
+
+// msiexec's quoting: a value in quotes, "" for each quote in it.
+std::wstring Property(const wchar_t* name, const std::wstring& value)
+{
+    std::wstring quoted;
+    for (wchar_t c : value)
+        quoted += c == L'"' ? L"\"\"" : std::wstring(1, c);
+    return std::wstring(name) + L"=\"" + quoted + L"\"";
+}
+
+// What tavikcli apply writes with arguments into the payload's Zorvan.xml
+// in folder (the same path: the language file's path holds it).
+std::string DirectApply(const std::wstring& folder, const std::wstring& arguments)
+{
+    const std::wstring settings = folder + L"\\Zorvan.xml";
+    ::SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!WriteWholeFile(settings, ReadSourceFile("examples/en/Zorvan.xml")))
+        return "(payload not written)";
+    const ConsoleRun run =
+        RunConsole(TavikCliPath(), L"apply " + QuoteArgument(folder) + arguments, folder);
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    return ReadBytes(settings);
+}
+
+struct ValueCase
+{
+    const char* name;
+    const wchar_t* property;  // as the package takes it
+    const wchar_t* value;
+    const wchar_t* option;    // tavikcli apply's, for what must be written; null: refused
+    const char* logText;      // apply's words in the log, when refused
+    bool api = false;         // through MsiInstallProduct (a quote in a value)
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MsiValues : public testing::TestWithParam<ValueCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built())
+            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    }
+};
+
+TEST_P(MsiValues, WrittenExactlyOrRefusedWithApplysWords)
+{
+    const ValueCase& c = GetParam();
+    CMsiInstallation installation(c.name);
+    std::vector<std::wstring> properties = {Property(c.property, c.value)};
+    if (std::wstring(c.property) != L"NICK")
+        properties.push_back(L"NICK=Bob");
+    InstallerRun run;
+    if (c.api)
+        run.exitCode = installation.InstallThroughApi(properties);
+    else
+        run = installation.Install(properties);
+    EXPECT_EQ(run.window, L"") << "a window showed during a silent installation";
+    const std::string log = ReadLog(installation.Log());
+    if (c.option)
+    {
+        ASSERT_EQ(run.exitCode, 0u) << log;
+        const std::string installed = installation.Settings();
+        std::wstring arguments = L" " + QuoteArgument(c.option + std::wstring(c.value));
+        if (std::wstring(c.property) != L"NICK")
+            arguments += L" --nick=Bob";
+        EXPECT_EQ(installed, DirectApply(installation.Folder(), arguments));
+        // apply's report, in the log.
+        EXPECT_NE(log.find("written: " + text::WideToUtf8(installation.Folder()) + "\\Zorvan.xml"),
+                  std::string::npos)
+            << log;
+        return;
+    }
+    EXPECT_EQ(run.exitCode, InstallFailedCode()) << log;
+    EXPECT_NE(log.find(c.logText), std::string::npos) << log;
+    EXPECT_FALSE(installation.Has(L"tavikcli.exe")) << "not rolled back";
+    EXPECT_TRUE(InstalledProducts(Package()).empty()) << "still registered";
+}
+
+const ValueCase kValueCases[] = {
+    {"QuoteInNick", L"NICK", L"Al\"ice", L"--nick=", nullptr, true},
+    {"BackslashesEndingNick", L"NICK", L"R2\\D2\\\\", L"--nick=", nullptr},
+    {"QuoteAndBracketsInFolder", L"DOWNLOADFOLDER", L"D:\\[Zorvan] \"dl\"\\", nullptr,
+     "is not a folder Windows can have", true},
+    {"FolderWithAngleBracket", L"DOWNLOADFOLDER", L"C:\\a<b\\", nullptr,
+     "'C:\\a<b\\' is not a folder Windows can have"},
+    {"DoubledBackslashEndingFolder", L"DOWNLOADFOLDER", L"D:\\dl\\\\", nullptr,
+     "is not a folder Windows can have"},
+    {"CyrillicNick", L"NICK", L"Боб", nullptr, "The Zorvan protocol cannot carry Cyrillic letters"},
+    {"ShareNeitherZeroNorOne", L"SHARE", L"yes", nullptr, "SHARE takes 0 or 1, not 'yes'"},
+    {"LanguageNeitherRuNorEn", L"LANGUAGE", L"de", nullptr, "LANGUAGE takes ru or en, not 'de'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiValues, testing::ValuesIn(kValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What HKLM\Software\Zorvan remembers of the installation folder, in the
+// package's own registry view; "" when nothing.
+std::wstring RememberedFolder()
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Zorvan", 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return std::wstring();
+    wchar_t value[MAX_PATH * 2] = {};
+    DWORD size = sizeof value - sizeof(wchar_t), type = 0;
+    const LONG read = ::RegQueryValueExW(key, L"InstallFolder", nullptr, &type,
+                                         reinterpret_cast<BYTE*>(value), &size);
+    ::RegCloseKey(key);
+    return read == ERROR_SUCCESS && type == REG_SZ ? value : std::wstring();
+}
+
+// The second day: an upgrade that does not name the folder finds it and
+// keeps the settings.
+TEST(MsiLaterRuns, AnUpgradeFindsTheFolderAndKeepsTheSettings)
+{
+    if (!Built() || !Built(true))
+        GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+    CMsiInstallation installation("MsiLater");
+    InstallerRun run = installation.Install({L"NICK=Alice", L"IP=10.1.2.3",
+                                             L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1",
+                                             L"LANGUAGE=en"});
+    ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    EXPECT_EQ(RememberedFolder(), installation.Folder() + L"\\");
+    const std::string configured = installation.Settings();
+
+    run = installation.Install({}, true, false);
+    EXPECT_EQ(run.exitCode, 0u) << "upgrade without the folder: " << ReadLog(installation.Log());
+    EXPECT_EQ(InstalledProducts(Package()).size(), 1u);
+    EXPECT_TRUE(installation.Has(L"tavikcli.exe")) << "installed elsewhere";
+    EXPECT_EQ(installation.Settings(), configured) << "the upgrade lost the settings";
+    EXPECT_EQ(RememberedFolder(), installation.Folder() + L"\\");
+}
+
+// A maintenance run with one value: no nick needed, the rest byte for byte.
+TEST(MsiLaterRuns, OneValueChangesOnlyThatOne)
+{
+    if (!Built())
+        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    CMsiInstallation installation("MsiOneValue");
+    InstallerRun run = installation.Install({L"NICK=Alice", L"IP=10.1.2.3",
+                                             L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1",
+                                             L"LANGUAGE=en"});
+    ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
+
+    run = installation.Install({L"LANGUAGE=ru"}, false, false);
+    EXPECT_EQ(run.exitCode, 0u) << "one value: " << ReadLog(installation.Log());
+    std::string expected = configured;
+    const size_t at = expected.find("\\english.xml</LanguageFile>");
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, 12, "\\russian.xml");
+    EXPECT_EQ(installation.Settings(), expected) << "more changed than the language";
+}
+
+// The settings step writes only into a folder that administrators alone can
+// change, and refuses, naming the folder and the entry, where anyone may
+// delete or replace what is in it. Under Wine, which keeps no ACLs, a folder
+// whose host mode lets others write reads as Everyone's (0x1301ff): the host's
+// /tmp is such a folder above the installation.
+TEST(MsiFolderTrust, RefusesAFolderOthersMayChange)
+{
+    if (!Built())
+        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+    const std::wstring open = L"Z:\\tmp";
+    if (!IsWine() || ::GetFileAttributesW(open.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
+    const std::wstring below = open + L"\\tavik-msi-open-" + std::to_wstring(::GetCurrentProcessId());
+    ::CreateDirectoryW(below.c_str(), nullptr);
+    const std::wstring folder = below + L"\\Zorvan";
+    CTempFolder logs("MsiOpenFolder");
+    const std::wstring log = text::Utf8ToWide(logs.PathOf("msi.log"));
+    const InstallerRun run = RunInstaller(L"msiexec /i \"" + Package() + L"\" /qn /l*v \"" + log +
+                                          L"\" NICK=Bob INSTALLFOLDER=\"" + folder + L"\\\"");
+    const std::string text = ReadLog(log);
+    EXPECT_EQ(run.exitCode, InstallFailedCode()) << text;
+    EXPECT_NE(text.find("Zorvan.xml is not written: '" + text::WideToUtf8(open) + "'"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("S-1-1-0"), std::string::npos) << "the entry is not named: " << text;
+    EXPECT_FALSE(::GetFileAttributesW((folder + L"\\tavikcli.exe").c_str()) !=
+                 INVALID_FILE_ATTRIBUTES)
+        << "not rolled back";
+    for (const std::wstring& product : InstalledProducts(Package()))
+        RunInstaller(L"msiexec /x " + product + L" /qn INSTALLFOLDER=\"" + folder + L"\\\"");
+    ::DeleteFileW((folder + L"\\Zorvan.xml").c_str());
+    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(below.c_str());
+}
+
+} // namespace

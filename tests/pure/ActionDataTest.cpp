@@ -1,0 +1,141 @@
+// The data the installer's settings step is handed: every value arrives as
+// it left, whatever it holds, and damaged data is refused whole rather than
+// read as other values.
+#include "msiaction/ActionData.h"
+#include "msiaction/SettingsRun.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Values that a quoted command line, a formatted property or a separator
+// would have bent: each must come back unchanged beside its neighbours.
+const wchar_t* const kAwkwardValues[] = {
+    L"",
+    L"Al\"ice",
+    L"R2\\D2\\\\",
+    L"D:\\My Downloads\\",
+    L"a;b=c",
+    L"5:abc;NICK=3:Eve;",
+    L"a[ProductName]b%TEMP%c$INSTDIR",
+    L"line\r\nbreak",
+    L"Настройки для Игры",
+    L"\U0001F600 outside the basic plane",
+};
+
+TEST(ActionData, CarriesEveryValueUnchanged)
+{
+    for (const wchar_t* value : kAwkwardValues)
+    {
+        const std::wstring data =
+            EncodeActionData({{L"INSTALLFOLDER", L"C:\\Z\\"}, {L"NICK", value}, {L"IP", L"x"}});
+        ActionFields fields;
+        ASSERT_TRUE(DecodeActionData(data, fields)) << data;
+        EXPECT_EQ(fields, (ActionFields{{L"INSTALLFOLDER", L"C:\\Z\\"}, {L"NICK", value}, {L"IP", L"x"}}))
+            << data;
+    }
+}
+
+TEST(ActionData, RefusesDamagedDataWhole)
+{
+    const wchar_t* const damaged[] = {
+        L"NICK=3:Bob",              // no end
+        L"NICK=4:Bob;",             // length past the end
+        L"NICK=2:Bob;",             // length short of the separator
+        L"NICK=:Bob;",              // no length
+        L"NICK=x:Bob;",             // not a number
+        L"NICK=99999999999:Bob;",   // a number no value has
+        L"=3:Bob;",                 // no name
+        L"NI CK=3:Bob;",            // not a name
+        L"NICK=3:Bob;NICK=3:Eve;",  // a name twice
+        L"NICK=3:Bob;trailing",     // something after the last field
+    };
+    for (const wchar_t* data : damaged)
+    {
+        ActionFields fields{{L"left", L"over"}};
+        EXPECT_FALSE(DecodeActionData(data, fields)) << data;
+        EXPECT_TRUE(fields.empty()) << data;
+    }
+    ActionFields none;
+    EXPECT_TRUE(DecodeActionData(L"", none));
+    EXPECT_TRUE(none.empty());
+}
+
+ActionFields Fields(std::initializer_list<std::pair<const std::wstring, std::wstring>> values)
+{
+    ActionFields fields{{kFolderField, L"C:\\Program Files\\Zorvan\\"}, {kRunField, kFirstRun}};
+    for (const auto& value : values)
+        fields[value.first] = value.second;
+    return fields;
+}
+
+TEST(SettingsRun, TakesTheGivenValuesAndLeavesEmptyOnesOut)
+{
+    SettingsRun run;
+    ASSERT_EQ(ReadSettingsRun(Fields({{L"NICK", L"Al\"ice"},
+                                      {L"IP", L""},
+                                      {L"DOWNLOADFOLDER", L"E:\\Загрузки\\"},
+                                      {L"SHARE", L"0"},
+                                      {L"LANGUAGE", L"en"},
+                                      {kRunField, kLaterRun}}),
+                              run),
+              "");
+    EXPECT_EQ(run.folder, "C:\\Program Files\\Zorvan\\");
+    EXPECT_FALSE(run.first);
+    EXPECT_EQ(run.given.nick, std::optional<std::string>("Al\"ice"));
+    EXPECT_FALSE(run.given.ip) << "an empty property is not given";
+    EXPECT_EQ(run.given.downloadDir, std::optional<std::string>("E:\\Загрузки\\"));
+    EXPECT_EQ(run.given.sharing, std::optional<DownloadSharing>(DownloadSharing::Off));
+    EXPECT_EQ(run.given.language, std::optional<ClientLanguage>(ClientLanguage::English));
+}
+
+struct RefusedRun
+{
+    ActionFields fields;
+    const char* message;
+};
+
+TEST(SettingsRun, RefusesWordsAndMissingFieldsNamingThem)
+{
+    const RefusedRun cases[] = {
+        {Fields({{L"SHARE", L"yes"}}), "SHARE takes 0 or 1, not 'yes'"},
+        {Fields({{L"LANGUAGE", L"RU"}}), "LANGUAGE takes ru or en, not 'RU'"},
+        {Fields({{kRunField, L"again"}}), "the installation's data for its settings step is incomplete"},
+        {{{kRunField, kFirstRun}}, "the installation's data for its settings step is incomplete"},
+    };
+    for (const RefusedRun& c : cases)
+    {
+        SettingsRun run;
+        EXPECT_EQ(ReadSettingsRun(c.fields, run), c.message);
+    }
+}
+
+TEST(SettingsRun, PropertiesOfTheWindowsValuesReadBackAsThoseValues)
+{
+    GivenChoices given;
+    given.nick = "Alice";
+    given.ip = "10.1.2.3";
+    given.downloadDir = "D:\\Downloads\\";
+    given.sharing = DownloadSharing::On;
+    given.language = ClientLanguage::Russian;
+    ActionFields fields = Fields({});
+    for (const auto& [name, value] : PropertiesOf(given))
+        fields[name] = value;
+    SettingsRun run;
+    ASSERT_EQ(ReadSettingsRun(fields, run), "");
+    EXPECT_EQ(run.given.nick, given.nick);
+    EXPECT_EQ(run.given.ip, given.ip);
+    EXPECT_EQ(run.given.downloadDir, given.downloadDir);
+    EXPECT_EQ(run.given.sharing, given.sharing);
+    EXPECT_EQ(run.given.language, given.language);
+
+    // Nothing given: every property cleared, none read back.
+    for (const auto& [name, value] : PropertiesOf(GivenChoices()))
+        fields[name] = value;
+    ASSERT_EQ(ReadSettingsRun(fields, run), "");
+    EXPECT_FALSE(run.given.nick || run.given.ip || run.given.downloadDir || run.given.sharing ||
+                 run.given.language);
+}
+
+} // namespace
