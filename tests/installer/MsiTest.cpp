@@ -8,7 +8,7 @@
 #include "../common/TempFolder.h"
 #include "InstallerRun.h"
 #include "text/Utf8.h"
-#include "xml/WholeFile.h"
+#include "file/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ bool Built(bool next = false)
 std::string ReadBytes(const std::wstring& path)
 {
     std::string bytes;
-    return xml::ReadWholeFile(path, bytes) ? bytes : "(no file)";
+    return file::ReadWholeFile(path, bytes) ? bytes : "(no file)";
 }
 
 // A verbose log as UTF-8: UTF-16 with its mark, else UTF-8, else the ANSI
