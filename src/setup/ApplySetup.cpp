@@ -14,7 +14,6 @@ namespace
 RunReport Preview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
                   const MessageTexts& texts, const std::string& settingsPath)
 {
-    RunReport report;
     std::vector<SettingChange> changes;
     CommitResult failure;
     try
@@ -27,14 +26,7 @@ RunReport Preview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
         failure.status = CommitNotChanged;
         failure.domStatus = e.Error();
     }
-    if (failure.status != CommitSaved)
-        return report.Refuse(ApplyNotWritten,
-                             DescribeCommitFailure(failure, settingsPath, texts).text);
-    for (const SettingChange& change : changes)
-        report.Say(DescribeChange(change));
-    report.Say(std::string(changes.empty() ? "nothing would change; " : "") +
-               "dry run: nothing written");
-    return report;
+    return ReportDryRun(changes, failure, settingsPath, texts);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "setup/ChangePreview.h"
 
+#include "setup/ApplySetup.h"
+#include "setup/CommitMessages.h"
 #include "setup/CommitRules.h"
 
 #include <algorithm>
@@ -30,6 +32,20 @@ std::string DescribeChange(const SettingChange& change)
 {
     return change.element + ": " + (change.created ? "(new)" : "'" + change.before + "'") + " → " +
            (change.removed ? "(removed)" : "'" + change.after + "'");
+}
+
+RunReport ReportDryRun(const std::vector<SettingChange>& changes, const CommitResult& failure,
+                       const std::string& settingsPath, const MessageTexts& texts)
+{
+    RunReport report;
+    if (failure.status != CommitSaved)
+        return report.Refuse(ApplyNotWritten,
+                             DescribeCommitFailure(failure, settingsPath, texts).text);
+    for (const SettingChange& change : changes)
+        report.Say(DescribeChange(change));
+    report.Say(std::string(changes.empty() ? "nothing would change; " : "") +
+               "dry run: nothing written");
+    return report;
 }
 
 bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,

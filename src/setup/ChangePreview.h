@@ -3,6 +3,8 @@
 #pragma once
 
 #include "setup/ClientSettings.h"
+#include "setup/MessageTexts.h"
+#include "setup/RunReport.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ struct SettingChange
 // One line of a dry run: "Settings/Nick: 'old' → 'new'", "(new)" for a
 // created element, "(removed)" for one taken out.
 std::string DescribeChange(const SettingChange& change);
+
+// What a dry run says: each change, and that nothing was written; or, where
+// failure (any status but CommitSaved) stopped it, why, with apply's "not
+// written" exit code.
+RunReport ReportDryRun(const std::vector<SettingChange>& changes, const CommitResult& failure,
+                       const std::string& settingsPath, const MessageTexts& texts);
 
 // The changes in document order of the elements written. False, with nothing
 // changed, when the document has no Settings; raises what the XML layer raises.

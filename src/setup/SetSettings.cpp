@@ -81,7 +81,6 @@ bool HasFolderToShare(CXmlDocumentWrapper& doc)
 RunReport DryRun(CXmlDocumentWrapper& doc, const SettingsUpdate& update,
                  const Installation& installation)
 {
-    RunReport report;
     std::vector<SettingChange> changes;
     CommitResult failure;
     try
@@ -101,16 +100,7 @@ RunReport DryRun(CXmlDocumentWrapper& doc, const SettingsUpdate& update,
         failure.status = CommitNotChanged;
         failure.domStatus = e.Error();
     }
-    if (failure.status != CommitSaved)
-        return report.Refuse(
-            ApplyNotWritten,
-            DescribeCommitFailure(failure, installation.settingsPath, installation.start.messages)
-                .text);
-    for (const SettingChange& change : changes)
-        report.Say(DescribeChange(change));
-    report.Say(std::string(changes.empty() ? "nothing would change; " : "") +
-               "dry run: nothing written");
-    return report;
+    return ReportDryRun(changes, failure, installation.settingsPath, installation.start.messages);
 }
 
 } // namespace

@@ -31,19 +31,6 @@ HRESULT StatusOf(void (*action)(const CXmlNodeWrapper&))
     return S_OK;
 }
 
-// A load that the DOM may refuse either way: false, or a failure status.
-bool TryLoad(CXmlDocumentWrapper& doc, const std::string& path)
-{
-    try
-    {
-        return doc.Load(path);
-    }
-    catch (const _com_error&)
-    {
-        return false;
-    }
-}
-
 using XmlWrapperTest = XmlFolderTest;
 
 TEST_F(XmlWrapperTest, EmptyWrapperAnswersWithoutTheDom)
