@@ -50,38 +50,21 @@ bool SamePath(const std::wstring& a, const std::wstring& b)
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// A handle of the Windows Installer API, closed with its owner.
-class CMsiHandle
-{
-public:
-    CMsiHandle() = default;
-    ~CMsiHandle()
-    {
-        if (m_handle)
-            ::MsiCloseHandle(m_handle);
-    }
-    CMsiHandle(const CMsiHandle&) = delete;
-    CMsiHandle& operator=(const CMsiHandle&) = delete;
-    MSIHANDLE* operator&() { return &m_handle; }
-    operator MSIHANDLE() const { return m_handle; }
-
-private:
-    MSIHANDLE m_handle = 0;
-};
-
 std::wstring UpgradeCodeOf(const std::wstring& package)
 {
     CMsiHandle database, view, record;
-    if (::MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, &database) != ERROR_SUCCESS ||
-        ::MsiDatabaseOpenViewW(database,
+    if (::MsiOpenDatabaseW(package.c_str(), MSIDBOPEN_READONLY, database.Receive()) !=
+            ERROR_SUCCESS ||
+        ::MsiDatabaseOpenViewW(database.get(),
                                L"SELECT `Value` FROM `Property` WHERE `Property`='UpgradeCode'",
-                               &view) != ERROR_SUCCESS ||
-        ::MsiViewExecute(view, 0) != ERROR_SUCCESS ||
-        ::MsiViewFetch(view, &record) != ERROR_SUCCESS)
+                               view.Receive()) != ERROR_SUCCESS ||
+        ::MsiViewExecute(view.get(), 0) != ERROR_SUCCESS ||
+        ::MsiViewFetch(view.get(), record.Receive()) != ERROR_SUCCESS)
         return std::wstring();
     wchar_t code[64] = {};
     DWORD size = 64;
-    return ::MsiRecordGetStringW(record, 1, code, &size) == ERROR_SUCCESS ? code : std::wstring();
+    return ::MsiRecordGetStringW(record.get(), 1, code, &size) == ERROR_SUCCESS ? code
+                                                                                : std::wstring();
 }
 
 } // namespace

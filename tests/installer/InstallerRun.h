@@ -4,10 +4,30 @@
 #pragma once
 
 #include <windows.h>
+#include <msi.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+// A handle of the Windows Installer API, closed with its owner.
+class CMsiHandle
+{
+public:
+    CMsiHandle() = default;
+    ~CMsiHandle()
+    {
+        if (m_handle)
+            ::MsiCloseHandle(m_handle);
+    }
+    CMsiHandle(const CMsiHandle&) = delete;
+    CMsiHandle& operator=(const CMsiHandle&) = delete;
+    MSIHANDLE* Receive() { return &m_handle; }
+    MSIHANDLE get() const { return m_handle; }
+
+private:
+    MSIHANDLE m_handle = 0;
+};
 
 struct InstallerRun
 {

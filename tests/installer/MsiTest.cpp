@@ -57,25 +57,6 @@ std::string ReadLog(const std::wstring& path)
     return text::WideToUtf8(wide);
 }
 
-// A handle of the Windows Installer API, closed with its owner.
-class CMsiHandle
-{
-public:
-    CMsiHandle() = default;
-    ~CMsiHandle()
-    {
-        if (m_handle)
-            ::MsiCloseHandle(m_handle);
-    }
-    CMsiHandle(const CMsiHandle&) = delete;
-    CMsiHandle& operator=(const CMsiHandle&) = delete;
-    MSIHANDLE* Receive() { return &m_handle; }
-    MSIHANDLE get() const { return m_handle; }
-
-private:
-    MSIHANDLE m_handle = 0;
-};
-
 std::wstring FieldOf(MSIHANDLE record, UINT field)
 {
     wchar_t empty[1] = {};

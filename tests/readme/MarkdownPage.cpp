@@ -4,9 +4,6 @@
 #include <map>
 #include <sstream>
 
-namespace
-{
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -20,6 +17,9 @@ std::vector<std::string> Lines(const std::string& text)
     }
     return lines;
 }
+
+namespace
+{
 
 bool IsFence(const std::string& line)
 {

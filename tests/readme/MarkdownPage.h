@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The page's lines, without their line ends (LF or CR LF).
+std::vector<std::string> Lines(const std::string& text);
+
 struct TableRow
 {
     std::vector<std::string> cells; // trimmed, code quotes (`) taken off

@@ -1,5 +1,7 @@
 #include "ReadmeCommands.h"
 
+#include "MarkdownPage.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -8,20 +10,6 @@ namespace
 
 const char kOpen[] = "\xC2\xAB";  // «
 const char kClose[] = "\xC2\xBB"; // »
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
