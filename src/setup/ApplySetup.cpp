@@ -48,7 +48,7 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
     // What the window would show, with what was given instead.
     const ClientSettingsValues values =
         CommitValues(installation, MergeChoices(start.choices, given));
-    const SetupInputStatus status = CheckSetupInput(values.nick, values.ip);
+    const SetupInputStatus status = CheckSetupInput(values.choices.nick, values.choices.ip);
     if (status != InputOK)
     {
         const MessageText& message = InputMessage(start.messages, status);

@@ -78,6 +78,6 @@ bool PreviewClientSettings(CXmlDocumentWrapper& doc, const ClientSettingsValues&
         changes.push_back({kShareElement, "", "", true});
     if (share.CountChildren() > sharedBefore)
         changes.push_back({std::string(kShareElement) + "/" + kSharedFolderElement, "",
-                           values.downloadDir, true});
+                           values.choices.downloadDir, true});
     return true;
 }

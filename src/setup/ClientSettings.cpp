@@ -9,7 +9,7 @@ namespace
 
 std::string LanguageFile(const ClientSettingsValues& values)
 {
-    return LanguageFilePath(values.installDir, values.language);
+    return LanguageFilePath(values.installDir, values.choices.language);
 }
 
 // Find, else insert: a missing element becomes the parent's first child.
@@ -27,27 +27,28 @@ void WriteElement(CXmlNodeWrapper& parent, CXmlNodeWrapper& element, const char*
 void ApplyClientSettings(CXmlNodeWrapper& root, CXmlNodeWrapper& settings,
                          const ClientSettingsValues& values, CXmlTransaction& changes)
 {
+    const SetupChoices& choices = values.choices;
     CXmlNodeWrapper element(nullptr, TRUE);
-    WriteElement(settings, element, kNickElement, values.nick, changes);
+    WriteElement(settings, element, kNickElement, choices.nick, changes);
     WriteElement(settings, element, kDescriptionElement,
-                 MakeDescriptionText(values.descriptionMode, values.ip), changes);
-    WriteElement(settings, element, kDownloadDirectoryElement, values.downloadDir, changes);
+                 MakeDescriptionText(values.descriptionMode, choices.ip), changes);
+    WriteElement(settings, element, kDownloadDirectoryElement, choices.downloadDir, changes);
 
     // The address goes only where the client mode expects it; it is never created.
     element.Assign(settings.FindChild(AddressElement(values.clientMode)));
-    changes.SetText(element, values.ip);
+    changes.SetText(element, choices.ip);
 
     WriteElement(settings, element, kLanguageFileElement, LanguageFile(values), changes);
 
     CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
     if (!share.HasNode())
         share.Assign(changes.InsertChild(root, 0, kShareElement));
-    if (values.sharing == DownloadSharing::On)
+    if (choices.sharing == DownloadSharing::On)
     {
         // A new element: taking it out again takes its attribute and text too.
         element.Assign(changes.InsertChild(share, 0, kSharedFolderElement));
         element.SetAttribute(kVirtualAttribute, kDownloadsVirtual);
-        element.SetText(values.downloadDir);
+        element.SetText(choices.downloadDir);
     }
 }
 
@@ -58,11 +59,11 @@ std::string LanguageFilePath(const std::string& installDir, ClientLanguage langu
 
 ClientSettingsField FindUnwritableField(const ClientSettingsValues& values)
 {
-    if (!xml::IsXmlText(values.nick))
+    if (!xml::IsXmlText(values.choices.nick))
         return FieldNick;
-    if (!xml::IsXmlText(MakeDescriptionText(values.descriptionMode, values.ip)))
+    if (!xml::IsXmlText(MakeDescriptionText(values.descriptionMode, values.choices.ip)))
         return FieldDescription;
-    if (!xml::IsXmlText(values.downloadDir))
+    if (!xml::IsXmlText(values.choices.downloadDir))
         return FieldDownloadDir;
     if (!xml::IsXmlText(LanguageFile(values)))
         return FieldInstallDir;

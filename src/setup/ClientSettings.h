@@ -3,6 +3,7 @@
 #pragma once
 
 #include "setup/ClientChoices.h"
+#include "setup/SetupChoices.h"
 #include "xml/XmlDocumentWrapper.h"
 #include "xml/XmlNodeWrapper.h"
 #include "xml/XmlTransaction.h"
@@ -10,17 +11,14 @@
 #include <functional>
 #include <string>
 
-// What the commit writes, filled by name.
+// What the commit writes: the user's choices as they were made, and what
+// the package and the installation decide around them.
 struct ClientSettingsValues
 {
-    std::string nick;
-    std::string ip;
+    SetupChoices choices;
     std::string descriptionMode; // "Segm", "IP" or a text of its own
     std::string clientMode;      // "VKX" writes the address into ExternalIp
-    std::string downloadDir;
-    DownloadSharing sharing = DownloadSharing::Off;
-    ClientLanguage language = ClientLanguage::Russian;
-    std::string installDir; // the language file's folder
+    std::string installDir;      // the language file's folder
 };
 
 // root: the document element; settings: its Settings child, which must hold a

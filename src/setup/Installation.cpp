@@ -36,14 +36,6 @@ Installation OpenInstallation(const std::string& folder, CXmlDocumentWrapper& se
 
 ClientSettingsValues CommitValues(const Installation& installation, const SetupChoices& choices)
 {
-    ClientSettingsValues values;
-    values.nick = choices.nick;
-    values.ip = choices.ip;
-    values.descriptionMode = installation.start.description;
-    values.clientMode = installation.start.clientMode;
-    values.downloadDir = choices.downloadDir;
-    values.sharing = choices.sharing;
-    values.language = choices.language;
-    values.installDir = installation.folder;
-    return values;
+    return {choices, installation.start.description, installation.start.clientMode,
+            installation.folder};
 }

@@ -1,5 +1,5 @@
-#include "XmlFixture.h"
-#include "../common/SetupValues.h"
+#include "../xml/XmlFixture.h"
+#include "SetupValues.h"
 #include "../common/TempFolder.h"
 
 #include "file/WholeFile.h"
@@ -27,13 +27,13 @@ ClientSettingsValues Values(const std::string& nick, const std::string& ip,
                             const std::string& installDir)
 {
     ClientSettingsValues values;
-    values.nick = nick;
-    values.ip = ip;
+    values.choices.nick = nick;
+    values.choices.ip = ip;
+    values.choices.downloadDir = downloadDir;
+    values.choices.sharing = SharingOf(share);
+    values.choices.language = LanguageOf(russian);
     values.descriptionMode = descriptionMode;
     values.clientMode = clientMode;
-    values.downloadDir = downloadDir;
-    values.sharing = SharingOf(share);
-    values.language = LanguageOf(russian);
     values.installDir = installDir;
     return values;
 }

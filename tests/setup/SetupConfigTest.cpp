@@ -1,5 +1,5 @@
-#include "XmlFixture.h"
-#include "../common/SetupValues.h"
+#include "../xml/XmlFixture.h"
+#include "SetupValues.h"
 
 #include "setup/SetupConfig.h"
 #include "setup/WindowTexts.h"

@@ -2,7 +2,7 @@
 // set makes is taken back exactly, removals of shared entries with their
 // indentation included, so that a failed save leaves the document as the
 // file it was loaded from.
-#include "XmlFixture.h"
+#include "../xml/XmlFixture.h"
 
 #include "setup/SettingsUpdate.h"
 
