@@ -6,6 +6,7 @@
 #include "platform/SystemLibraries.h"
 #include "setup/ApplySetup.h"
 #include "setup/SetSettings.h"
+#include "setup/SettingsNames.h"
 #include "setup/ShowSettings.h"
 #include "text/Utf8.h"
 
@@ -20,14 +21,18 @@
 namespace
 {
 
-const char kUsage[] =
+// The language codes from their table, so that a language added there is
+// offered here.
+const std::string kLanguageOption = "[--language=" + LanguageCodes("|") + "]";
+
+const std::string kUsage =
     "usage: tavikcli check [FOLDER]\n"
     "       tavikcli apply [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
-    "                      [--share|--no-share] [--language=ru|en] [--values=FILE]\n"
+    "                      [--share|--no-share] " + kLanguageOption + " [--values=FILE]\n"
     "                      [--dry-run]\n"
     "       tavikcli show [FOLDER] [--json]\n"
     "       tavikcli set [FOLDER] [--nick=NICK] [--ip=ADDRESS|auto] [--folder=PATH]\n"
-    "                    [--share|--no-share] [--language=ru|en] [--dry-run]\n"
+    "                    [--share|--no-share] " + kLanguageOption + " [--dry-run]\n"
     "       tavikcli --version\n"
     "\n"
     "Writes into FOLDER\\Zorvan.xml (default: the working directory) what the setup\n"

@@ -143,6 +143,7 @@ BOOL CtavikDlg::OnInitDialog()
 // The user's values into the controls, and back.
 void CtavikDlg::ShowChoices(const SetupChoices& choices)
 {
+    m_choices = choices;
     m_strNick = choices.nick;
     m_strIP = choices.ip;
     m_strDownloadDir = choices.downloadDir;
@@ -154,13 +155,12 @@ void CtavikDlg::ShowChoices(const SetupChoices& choices)
 SetupChoices CtavikDlg::ReadChoices()
 {
     UpdateData(win::DataDirection::FromControls);
-    SetupChoices choices;
-    choices.nick = m_strNick;
-    choices.ip = m_strIP;
-    choices.downloadDir = m_strDownloadDir;
-    choices.sharing = m_bShareDownloads;
-    choices.language = m_bUseRussian;
-    return choices;
+    m_choices.nick = m_strNick;
+    m_choices.ip = m_strIP;
+    m_choices.downloadDir = m_strDownloadDir;
+    m_choices.sharing = m_bShareDownloads;
+    m_choices.language = m_bUseRussian;
+    return m_choices;
 }
 
 // Each text where the window shows it: the labels' through their members,

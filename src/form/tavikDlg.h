@@ -79,6 +79,9 @@ private:
     win::CComboBox m_cmbIP;
 
     Installation m_installation;           // what the start-up found
+    // The choices as last shown or read. Those with a member above travel
+    // through it; a choice without one is exchanged straight into its field.
+    SetupChoices m_choices;
     win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
 };

@@ -45,7 +45,7 @@ bool TakeSavedValues(CXmlDocumentWrapper& doc, const std::string& clientMode, Gi
     const LanguageName* language = LanguageOfFile(element.GetText());
     if (!language)
     {
-        error = "its LanguageFile names neither russian.xml nor english.xml";
+        error = "its LanguageFile names neither " + LanguageFiles(" nor ");
         return false;
     }
     if (!given.language)

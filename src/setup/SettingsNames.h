@@ -63,13 +63,24 @@ inline const LanguageName* LanguageOfCode(const std::string& code)
     return nullptr;
 }
 
-// "ru or en": the codes an unattended run takes, from the table.
-inline std::string LanguageCodes()
+// "ru or en": the codes an unattended run takes, from the table, with
+// separator between them.
+inline std::string LanguageCodes(const char* separator = " or ")
 {
     std::string codes;
     for (const LanguageName& entry : kLanguageNames)
-        codes += (codes.empty() ? "" : " or ") + std::string(entry.code);
+        codes += (codes.empty() ? "" : separator) + std::string(entry.code);
     return codes;
+}
+
+// "russian.xml nor english.xml": the language files, from the table, with
+// separator between them.
+inline std::string LanguageFiles(const char* separator)
+{
+    std::string files;
+    for (const LanguageName& entry : kLanguageNames)
+        files += (files.empty() ? "" : separator) + std::string(entry.file + 1);
+    return files;
 }
 
 // The language whose file ends path, exactly as the commit writes it; null
