@@ -5,6 +5,7 @@
 #pragma once
 
 #include "file/FileWriter.h"
+#include "xml/ByteGatherer.h"
 #include "xml/FileForm.h"
 #include "xml/Fingerprint.h"
 
@@ -62,16 +63,22 @@ public:
 
 private:
     ~CSaveStream() = default;
-    void Pass(std::string_view bytes);
+    // The steps of the bytes' way, each handing its bytes to the next.
+    void Pass(std::string_view serialized);
+    void PassFixed(std::string_view fixed);
     HRESULT WriteFailure() const;
 
     ULONG m_nRefs = 1;
     ULONGLONG m_nPosition = 0;
-    std::string m_gathered;      // the DOM's small writes, passed on together
+    // The bytes' way, in order. Each step is told where its bytes go at each
+    // call (the functions above), so none keeps a link to another: the order
+    // of these members is only the order of the way.
+    CByteGatherer m_domPieces;   // the DOM's small writes, passed on together
     CFingerprinter m_serialized; // the DOM's bytes, as it wrote them
+    CFormFixer m_fixer;
     CFixedFormReader m_fixed;    // the bytes as they go to the file
+    CByteGatherer m_filePieces;  // what the file is given, in few system calls
     file::CFileWriter m_file;
-    CFormFixer m_fixer; // last: its sink is the two above
 };
 
 } // namespace xml
