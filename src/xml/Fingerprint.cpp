@@ -32,6 +32,10 @@ std::uint64_t Mix(std::uint64_t value)
 
 } // namespace
 
+CFingerprinter::CFingerprinter() : m_head(IsDeclarationSettled)
+{
+}
+
 // FNV-1a over 8-byte words, each word's product folded onto itself, in four
 // lanes that take the words in turn, so that the processor multiplies four
 // at a time: quick enough for a large file, and a lost, doubled or changed
@@ -41,10 +45,6 @@ std::uint64_t Mix(std::uint64_t value)
 // the pieces were cut. A run's last bytes go in as one word that also says
 // how many there were; a line's LF as a word no text can make, as no text
 // holds an LF.
-CFingerprinter::CFingerprinter() : m_head(IsDeclarationSettled)
-{
-}
-
 void CFingerprinter::Step(std::uint64_t word)
 {
     m_lane[m_nLane] = Mix(m_lane[m_nLane] ^ word);

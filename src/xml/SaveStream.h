@@ -63,16 +63,17 @@ public:
 
 private:
     ~CSaveStream() = default;
-    // The steps of the bytes' way, each handing its bytes to the next.
+    // The DOM's gathered bytes to the fingerprint and the fixer.
     void Pass(std::string_view serialized);
+    // The fixer's bytes to the check's reader and the file.
     void PassFixed(std::string_view fixed);
     HRESULT WriteFailure() const;
 
     ULONG m_nRefs = 1;
     ULONGLONG m_nPosition = 0;
-    // The bytes' way, in order. Each step is told where its bytes go at each
-    // call (the functions above), so none keeps a link to another: the order
-    // of these members is only the order of the way.
+    // The bytes' way, in its order. Each step is told at each call where its
+    // bytes go (Pass, PassFixed) and keeps no link to another: none relies on
+    // another member's being made first, and the order is only the way's.
     CByteGatherer m_domPieces;   // the DOM's small writes, passed on together
     CFingerprinter m_serialized; // the DOM's bytes, as it wrote them
     CFormFixer m_fixer;
