@@ -1,10 +1,10 @@
-// Writes to an open file in pieces of a useful size, however small the
-// pieces it is given; the first failure is kept and what follows it dropped.
+// Writes to an open file every byte it is given, in the pieces it is given
+// them; the first failure is kept and what follows it dropped. Small pieces
+// are for the caller to gather first: each is a system call.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
 #include <string_view>
 
 namespace file
@@ -18,16 +18,11 @@ public:
     CFileWriter& operator=(const CFileWriter&) = delete;
 
     void Write(std::string_view bytes);
-    // Writes what is still gathered. ERROR_SUCCESS, or the system's code for
-    // the first write that failed.
-    DWORD Finish();
+    // ERROR_SUCCESS, or the system's code for the first write that failed.
     DWORD Error() const { return m_error; }
 
 private:
-    void WriteThrough(std::string_view bytes);
-
     HANDLE m_file;
-    std::string m_buffer;
     DWORD m_error = ERROR_SUCCESS;
 };
 

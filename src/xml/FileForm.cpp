@@ -12,7 +12,14 @@ namespace
 {
 
 constexpr size_t kPassOn = 64 * 1024; // widened bytes gathered before they go on
-constexpr size_t kHeadStep = 256;
+constexpr std::string_view kCr = "\r";
+
+// Enough of the head to fix: the declaration known, and the mark or UTF-16's
+// told apart.
+bool IsFixersHead(std::string_view head)
+{
+    return HasBomLength(head) && IsDeclarationSettled(head);
+}
 
 } // namespace
 
@@ -20,8 +27,7 @@ void CFileFormReader::Feed(std::string_view piece)
 {
     if (piece.empty())
         return;
-    if (m_head.size() < kUtf8Bom.size())
-        m_head += piece.substr(0, kUtf8Bom.size() - m_head.size());
+    m_head.CopyFrom(piece);
     for (size_t i = FindLineFeed(piece); i != std::string_view::npos;
          i = FindLineFeed(piece, i + 1))
     {
@@ -37,7 +43,7 @@ void CFileFormReader::Feed(std::string_view piece)
 FileForm CFileFormReader::Result() const
 {
     FileForm form;
-    form.byteOrderMark = m_head == kUtf8Bom;
+    form.byteOrderMark = m_head.Bytes().rfind(kUtf8Bom, 0) == 0;
     form.crlf = m_bSawLineEnd && m_bAllCrLf;
     form.finalNewline = m_nSeen > 0 && m_cLast == '\n';
     return form;
@@ -50,18 +56,17 @@ FileForm DetectFileForm(std::string_view bytes)
     return reader.Result();
 }
 
-CLineEndFixer::CLineEndFixer(const FileForm& form, FixedBytesSink out)
-    : m_form(form), m_out(std::move(out))
+CLineEndFixer::CLineEndFixer(const FileForm& form) : m_form(form), m_widened(kPassOn)
 {
 }
 
-void CLineEndFixer::Feed(std::string_view piece)
+void CLineEndFixer::Feed(std::string_view piece, const FixedBytesSink& out)
 {
     if (piece.empty())
         return;
     if (m_form.finalNewline)
     {
-        Pass(piece);
+        Pass(piece, out);
         return;
     }
     // Line ends at the end of a piece may be the file's last: held until
@@ -74,78 +79,54 @@ void CLineEndFixer::Feed(std::string_view piece)
     }
     if (!m_ends.empty())
     {
-        Pass(m_ends);
+        Pass(m_ends, out);
         m_ends.clear();
     }
-    Pass(piece.substr(0, last + 1));
+    Pass(piece.substr(0, last + 1), out);
     m_ends.assign(piece.substr(last + 1));
 }
 
-void CLineEndFixer::Pass(std::string_view bytes)
+void CLineEndFixer::Pass(std::string_view bytes, const FixedBytesSink& out)
 {
     if (bytes.empty())
         return;
     if (!m_form.crlf)
     {
-        m_out(bytes);
+        out(bytes);
         return;
     }
-    // Short runs are gathered, long ones go on as they are.
-    const auto take = [this](std::string_view run)
-    {
-        if (run.size() >= kPassOn)
-        {
-            Flush();
-            m_out(run);
-            return;
-        }
-        m_buffer.append(run);
-        if (m_buffer.size() >= kPassOn)
-            Flush();
-    };
     size_t from = 0;
     for (size_t i = FindLineFeed(bytes); i != std::string_view::npos;
          i = FindLineFeed(bytes, i + 1))
     {
         if ((i == 0 ? m_cLast : bytes[i - 1]) == '\r')
             continue;
-        take(bytes.substr(from, i - from));
-        m_buffer += '\r';
+        m_widened.Add(bytes.substr(from, i - from), out);
+        m_widened.Add(kCr, out);
         from = i;
     }
-    take(bytes.substr(from));
+    m_widened.Add(bytes.substr(from), out);
     m_cLast = bytes.back();
 }
 
-void CLineEndFixer::Flush()
-{
-    if (m_buffer.empty())
-        return;
-    m_out(m_buffer);
-    m_buffer.clear();
-}
-
-void CLineEndFixer::Finish()
+void CLineEndFixer::Finish(const FixedBytesSink& out)
 {
     m_ends.clear(); // the last line ends, which the file did not have
-    Flush();
+    m_widened.Flush(out);
 }
 
-CFormFixer::CFormFixer(const FileForm& form, FixedBytesSink out)
-    : m_form(form), m_out(out), m_lines(form, out)
+CFormFixer::CFormFixer(const FileForm& form)
+    : m_form(form), m_lines(form), m_head(IsFixersHead)
 {
 }
 
-void CFormFixer::Feed(std::string_view piece)
+void CFormFixer::Feed(std::string_view piece, const FixedBytesSink& out)
 {
-    // The head is taken a little at a time: a piece may be the whole document.
-    while (m_route == Route::Unknown && !piece.empty())
+    if (m_route == Route::Unknown)
     {
-        const size_t take = std::min<size_t>(piece.size(), kHeadStep);
-        m_head.append(piece.substr(0, take));
-        piece.remove_prefix(take);
-        if (m_head.size() >= kUtf8Bom.size() && IsDeclarationSettled(m_head))
-            SettleHead();
+        if (!m_head.TakeFrom(piece))
+            return;
+        SettleHead(out);
     }
     if (piece.empty())
         return;
@@ -154,10 +135,10 @@ void CFormFixer::Feed(std::string_view piece)
     case Route::Unknown:
         break;
     case Route::Pass:
-        m_out(piece);
+        out(piece);
         break;
     case Route::Fix:
-        m_lines.Feed(piece);
+        m_lines.Feed(piece, out);
         break;
     case Route::Hold:
         m_held.append(piece);
@@ -165,48 +146,48 @@ void CFormFixer::Feed(std::string_view piece)
     }
 }
 
-void CFormFixer::SettleHead()
+void CFormFixer::SettleHead(const FixedBytesSink& out)
 {
-    const EncodingValue value = FindEncodingValue(m_head);
-    if (StartsAsUtf16(m_head))
+    std::string head = m_head.Release();
+    const EncodingValue value = FindEncodingValue(head);
+    if (StartsAsUtf16(head))
     {
         m_route = Route::Pass;
-        m_out(m_head);
+        out(head);
     }
     else if (value.Found() &&
-             !NamesUtf8(std::string_view(m_head).substr(value.first, value.last - value.first)))
+             !NamesUtf8(std::string_view(head).substr(value.first, value.last - value.first)))
     {
         m_route = Route::Hold;
-        m_held = std::move(m_head);
+        m_held = std::move(head);
     }
     else
     {
         // UTF-8, as the declaration says; should the bytes not be, the check
         // refuses them.
         m_route = Route::Fix;
-        if (m_form.byteOrderMark && m_head.rfind(kUtf8Bom, 0) != 0)
-            m_out(kUtf8Bom);
-        m_lines.Feed(m_head);
+        if (m_form.byteOrderMark && head.rfind(kUtf8Bom, 0) != 0)
+            out(kUtf8Bom);
+        m_lines.Feed(head, out);
     }
-    m_head.clear();
 }
 
-void CFormFixer::Finish(const DocumentText& documentText)
+void CFormFixer::Finish(const DocumentText& documentText, const FixedBytesSink& out)
 {
     if (m_route == Route::Unknown)
-        SettleHead();
+        SettleHead(out);
     if (m_route == Route::Hold)
     {
         const bool namesUtf8 = MatchDeclarationToText(m_held, documentText);
         const bool ascii = std::all_of(m_held.begin(), m_held.end(),
                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (m_form.byteOrderMark && m_held.rfind(kUtf8Bom, 0) != 0 && (namesUtf8 || ascii))
-            m_out(kUtf8Bom);
-        m_lines.Feed(m_held);
+            out(kUtf8Bom);
+        m_lines.Feed(m_held, out);
         std::string().swap(m_held);
     }
     if (m_route != Route::Pass)
-        m_lines.Finish();
+        m_lines.Finish(out);
 }
 
 std::string FixFileForm(std::string_view bytes, const FileForm& form,
@@ -214,9 +195,10 @@ std::string FixFileForm(std::string_view bytes, const FileForm& form,
 {
     std::string fixed;
     fixed.reserve(bytes.size() + bytes.size() / 16 + kUtf8Bom.size());
-    CFormFixer fixer(form, [&fixed](std::string_view piece) { fixed.append(piece); });
-    fixer.Feed(bytes);
-    fixer.Finish(documentText);
+    const FixedBytesSink out = [&fixed](std::string_view piece) { fixed.append(piece); };
+    CFormFixer fixer(form);
+    fixer.Feed(bytes, out);
+    fixer.Finish(documentText, out);
     return fixed;
 }
 

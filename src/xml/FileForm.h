@@ -3,7 +3,9 @@
 // given back to the serialization on its way out. Pure: no window, no file.
 #pragma once
 
+#include "xml/ByteGatherer.h"
 #include "xml/Declaration.h"
+#include "xml/StreamHead.h"
 
 #include <functional>
 #include <string>
@@ -27,7 +29,7 @@ public:
     FileForm Result() const;
 
 private:
-    std::string m_head; // the first bytes, up to a BOM's length
+    CStreamHead m_head{HasBomLength};
     size_t m_nSeen = 0;
     char m_cLast = '\0';
     bool m_bSawLineEnd = false;
@@ -36,28 +38,28 @@ private:
 
 FileForm DetectFileForm(std::string_view bytes);
 
-// Where fixed bytes go, piece by piece, in order.
+// Where fixed bytes go, piece by piece, in order. Given to each call of a
+// fixer rather than kept by it: what it writes to need not exist when the
+// fixer is made. Bytes a fixer holds back go to the out of a later call.
 using FixedBytesSink = std::function<void(std::string_view)>;
 
 // The line ends and the last line end of bytes given in order, piece by
-// piece, cut anywhere, given the form's; collected into pieces of a useful
-// size before they go on.
+// piece, cut anywhere, given the form's; widened lines gathered into pieces
+// of a useful size before they go on.
 class CLineEndFixer
 {
 public:
-    CLineEndFixer(const FileForm& form, FixedBytesSink out);
-    void Feed(std::string_view piece);
-    void Finish(); // after the last piece
+    explicit CLineEndFixer(const FileForm& form);
+    void Feed(std::string_view piece, const FixedBytesSink& out);
+    void Finish(const FixedBytesSink& out); // after the last piece
 
 private:
-    void Pass(std::string_view bytes);
-    void Flush();
+    void Pass(std::string_view bytes, const FixedBytesSink& out);
 
     FileForm m_form;
-    FixedBytesSink m_out;
-    std::string m_ends;   // line ends that may be the last ones, held back
-    std::string m_buffer; // widened lines on their way out
-    char m_cLast = '\0';  // the byte before the next one passed
+    std::string m_ends;      // line ends that may be the last ones, held back
+    CByteGatherer m_widened; // widened lines on their way out
+    char m_cLast = '\0';     // the byte before the next one passed
 };
 
 // Serialized bytes, given in order, piece by piece, given the loaded file's
@@ -69,19 +71,18 @@ private:
 class CFormFixer
 {
 public:
-    CFormFixer(const FileForm& form, FixedBytesSink out);
-    void Feed(std::string_view piece);
+    explicit CFormFixer(const FileForm& form);
+    void Feed(std::string_view piece, const FixedBytesSink& out);
     // After the last piece. documentText is asked for only when held bytes
     // could be UTF-8 as well as the encoding they name.
-    void Finish(const DocumentText& documentText);
+    void Finish(const DocumentText& documentText, const FixedBytesSink& out);
 
 private:
-    void SettleHead();
+    void SettleHead(const FixedBytesSink& out);
 
     FileForm m_form;
-    FixedBytesSink m_out;
     CLineEndFixer m_lines;
-    std::string m_head; // the first bytes, until the declaration is known
+    CStreamHead m_head; // the first bytes, until the declaration is known
     enum class Route
     {
         Unknown,

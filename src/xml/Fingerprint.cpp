@@ -15,7 +15,6 @@ constexpr std::uint64_t kPrime = 1099511628211ull;
 // The word a line's LF goes in as: its LF byte cannot be in a text word,
 // and its top byte is none a run's last bytes carry (0x81 to 0x87).
 constexpr std::uint64_t kLineEnd = 0x800000000000000Aull;
-constexpr size_t kHeadStep = 256;
 
 // The eight bytes at data as one word, the first byte lowest.
 std::uint64_t Word(const void* data)
@@ -32,6 +31,10 @@ std::uint64_t Mix(std::uint64_t value)
 }
 
 } // namespace
+
+CFingerprinter::CFingerprinter() : m_head(IsDeclarationSettled)
+{
+}
 
 // FNV-1a over 8-byte words, each word's product folded onto itself, in four
 // lanes that take the words in turn, so that the processor multiplies four
@@ -156,8 +159,8 @@ void CFingerprinter::Hash(std::string_view bytes)
 
 void CFingerprinter::SettleHead()
 {
-    m_bHeadSettled = true;
-    const std::string_view head = m_head;
+    const std::string bytes = m_head.Release();
+    const std::string_view head = bytes;
     const EncodingValue value = FindEncodingValue(head);
     const size_t start = head.rfind(kUtf8Bom, 0) == 0 ? kUtf8Bom.size() : 0;
     if (!value.Found())
@@ -175,27 +178,22 @@ void CFingerprinter::SettleHead()
             Hash(head.substr(value.last));
         }
     }
-    m_head.clear();
-    m_head.shrink_to_fit();
 }
 
 void CFingerprinter::Feed(std::string_view piece)
 {
-    // The head is taken a little at a time: a piece may be the whole document.
-    while (!m_bHeadSettled && !piece.empty())
+    if (!m_head.IsEnough())
     {
-        const size_t take = std::min<size_t>(piece.size(), kHeadStep);
-        m_head.append(piece.substr(0, take));
-        piece.remove_prefix(take);
-        if (IsDeclarationSettled(m_head))
-            SettleHead();
+        if (!m_head.TakeFrom(piece))
+            return;
+        SettleHead();
     }
     Hash(piece);
 }
 
 ContentFingerprint CFingerprinter::Result()
 {
-    if (!m_bHeadSettled)
+    if (!m_head.IsEnough())
         SettleHead();
     m_ends.clear(); // the final line ends
     EndRun();
@@ -217,8 +215,7 @@ ContentFingerprint TakeFingerprint(std::string_view bytes)
 
 void CFixedFormReader::Feed(std::string_view piece)
 {
-    if (m_head.size() < kUtf8Bom.size())
-        m_head.append(piece.substr(0, kUtf8Bom.size() - m_head.size()));
+    m_head.CopyFrom(piece);
     m_fingerprint.Feed(piece);
     m_utf8.Feed(piece);
 }
@@ -229,10 +226,10 @@ bool CFixedFormReader::IsFixedFormOf(const ContentFingerprint& serialized)
     if (is.hash != serialized.hash ||
         (is.encoding != serialized.encoding && is.encoding != "UTF-8"))
         return false;
-    if (StartsAsUtf16(m_head))
+    if (StartsAsUtf16(m_head.Bytes()))
         return true;
     const bool saysUtf8 =
-        m_head.rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() || NamesUtf8(is.encoding);
+        m_head.Bytes().rfind(kUtf8Bom, 0) == 0 || is.encoding.empty() || NamesUtf8(is.encoding);
     return !saysUtf8 || m_utf8.IsValid();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "text/Utf8.h"
+#include "xml/StreamHead.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@ struct ContentFingerprint
 class CFingerprinter
 {
 public:
+    CFingerprinter();
     void Feed(std::string_view piece);
     ContentFingerprint Result(); // after the last piece
 
@@ -38,8 +40,7 @@ private:
     void EndRun();
     void LineEnds(std::string_view ends);
 
-    std::string m_head; // the bytes until the declaration is known
-    bool m_bHeadSettled = false;
+    CStreamHead m_head; // the bytes until the declaration is known
     std::string m_encoding;
     // Each lane moved off the offset, so that no two start alike.
     std::uint64_t m_lane[kLanes] = {kOffset, kOffset ^ 1, kOffset ^ 2, kOffset ^ 3};
@@ -65,7 +66,7 @@ public:
 private:
     CFingerprinter m_fingerprint;
     text::CUtf8Validator m_utf8;
-    std::string m_head; // the first bytes, up to a BOM's length
+    CStreamHead m_head{HasBomLength};
 };
 
 bool IsFixedFormOf(std::string_view fixed, const ContentFingerprint& serialized);

@@ -7,33 +7,34 @@ namespace xml
 namespace
 {
 
-constexpr size_t kGathered = 64 * 1024;
+constexpr size_t kDomPieces = 64 * 1024;
+constexpr size_t kFilePieces = 256 * 1024;
 
 } // namespace
 
 CSaveStream::CSaveStream(HANDLE file, const FileForm& form)
-    : m_file(file), m_fixer(form,
-                            [this](std::string_view fixed)
-                            {
-                                m_fixed.Feed(fixed);
-                                m_file.Write(fixed);
-                            })
+    : m_domPieces(kDomPieces), m_fixer(form), m_filePieces(kFilePieces), m_file(file)
 {
-    m_gathered.reserve(kGathered);
 }
 
-void CSaveStream::Pass(std::string_view bytes)
+void CSaveStream::Pass(std::string_view serialized)
 {
-    m_serialized.Feed(bytes);
-    m_fixer.Feed(bytes);
+    m_serialized.Feed(serialized);
+    m_fixer.Feed(serialized, [this](std::string_view fixed) { PassFixed(fixed); });
+}
+
+void CSaveStream::PassFixed(std::string_view fixed)
+{
+    m_fixed.Feed(fixed);
+    m_filePieces.Add(fixed, [this](std::string_view bytes) { m_file.Write(bytes); });
 }
 
 DWORD CSaveStream::Finish(const DocumentText& documentText)
 {
-    Pass(m_gathered);
-    m_gathered.clear();
-    m_fixer.Finish(documentText);
-    return m_file.Finish();
+    m_domPieces.Flush([this](std::string_view serialized) { Pass(serialized); });
+    m_fixer.Finish(documentText, [this](std::string_view fixed) { PassFixed(fixed); });
+    m_filePieces.Flush([this](std::string_view bytes) { m_file.Write(bytes); });
+    return m_file.Error();
 }
 
 bool CSaveStream::WroteFixedForm()
@@ -87,17 +88,7 @@ HRESULT CSaveStream::Write(const void* data, ULONG size, ULONG* written)
     try
     {
         const std::string_view bytes(static_cast<const char*>(data), size);
-        if (m_gathered.size() + bytes.size() <= kGathered)
-            m_gathered.append(bytes);
-        else
-        {
-            Pass(m_gathered);
-            m_gathered.clear();
-            if (bytes.size() >= kGathered)
-                Pass(bytes);
-            else
-                m_gathered.append(bytes);
-        }
+        m_domPieces.Add(bytes, [this](std::string_view serialized) { Pass(serialized); });
     }
     catch (const std::bad_alloc&)
     {

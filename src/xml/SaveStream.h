@@ -5,6 +5,7 @@
 #pragma once
 
 #include "file/FileWriter.h"
+#include "xml/ByteGatherer.h"
 #include "xml/FileForm.h"
 #include "xml/Fingerprint.h"
 
@@ -62,16 +63,23 @@ public:
 
 private:
     ~CSaveStream() = default;
-    void Pass(std::string_view bytes);
+    // The DOM's gathered bytes to the fingerprint and the fixer.
+    void Pass(std::string_view serialized);
+    // The fixer's bytes to the check's reader and the file.
+    void PassFixed(std::string_view fixed);
     HRESULT WriteFailure() const;
 
     ULONG m_nRefs = 1;
     ULONGLONG m_nPosition = 0;
-    std::string m_gathered;      // the DOM's small writes, passed on together
+    // The bytes' way, in its order. Each step is told at each call where its
+    // bytes go (Pass, PassFixed) and keeps no link to another: none relies on
+    // another member's being made first, and the order is only the way's.
+    CByteGatherer m_domPieces;   // the DOM's small writes, passed on together
     CFingerprinter m_serialized; // the DOM's bytes, as it wrote them
+    CFormFixer m_fixer;
     CFixedFormReader m_fixed;    // the bytes as they go to the file
+    CByteGatherer m_filePieces;  // what the file is given, in few system calls
     file::CFileWriter m_file;
-    CFormFixer m_fixer; // last: its sink is the two above
 };
 
 } // namespace xml

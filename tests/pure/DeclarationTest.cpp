@@ -280,10 +280,11 @@ TEST(CutAnywhere, FixedFormIsTheWholes)
             for (size_t cut = 0; cut <= bytes.size(); ++cut)
             {
                 std::string fixed;
-                xml::CFormFixer fixer(form, [&fixed](std::string_view piece) { fixed += piece; });
-                fixer.Feed(std::string_view(bytes).substr(0, cut));
-                fixer.Feed(std::string_view(bytes).substr(cut));
-                fixer.Finish(text);
+                const xml::FixedBytesSink out = [&fixed](std::string_view piece) { fixed += piece; };
+                xml::CFormFixer fixer(form);
+                fixer.Feed(std::string_view(bytes).substr(0, cut), out);
+                fixer.Feed(std::string_view(bytes).substr(cut), out);
+                fixer.Finish(text, out);
                 EXPECT_EQ(fixed, whole) << bytes << " cut at " << cut;
             }
             EXPECT_TRUE(xml::IsFixedFormOf(whole, xml::TakeFingerprint(bytes))) << bytes;
