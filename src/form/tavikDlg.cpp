@@ -44,6 +44,25 @@ const InputLabel kInputLabels[] = {
     {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
 };
 
+// The band's two lines as the text of the frame they are painted in, which
+// names the frame for screen readers: a line with no text is left out, and
+// '&' is doubled, as a label's text reads it out as one.
+std::string HeaderLinesAsLabel(const std::string& title, const std::string& text)
+{
+    std::string label;
+    for (const std::string* line : {&title, &text})
+    {
+        if (line->empty())
+            continue;
+        if (!label.empty())
+            label += '\n';
+        for (const char c : *line)
+            label += c == '&' ? std::string("&&") : std::string(1, c);
+    }
+    return label;
+}
+
+
 } // namespace
 
 CtavikDlg::CtavikDlg()
@@ -191,6 +210,8 @@ void CtavikDlg::ShowTexts(const WindowTextValues& texts)
             break;
         }
     }
+    win::SetWindowTextUtf8(m_lblHeaderFrame.m_hWnd,
+                           HeaderLinesAsLabel(m_strHeaderTitle, m_strHeaderText));
 }
 
 // The one binding of each label a package words to the member that holds its
@@ -224,6 +245,10 @@ void CtavikDlg::LabelInputs()
     for (const InputLabel& row : kInputLabels)
         m_inputLabels.Add(GetDlgItem(row.input), GetDlgItem(row.label),
                           row.hint ? GetDlgItem(row.hint) : nullptr);
+    // The header band is painted: its frame, which holds its lines as text,
+    // is called by them.
+    HWND frame = GetDlgItem(IDC_HEADER_FRAME);
+    m_inputLabels.Add(frame, frame, nullptr);
 }
 
 // Nothing has been changed, and nothing may be written on the way out: the

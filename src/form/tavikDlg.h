@@ -79,6 +79,6 @@ private:
     win::CComboBox m_cmbIP;
 
     Installation m_installation;           // what the start-up found
-    win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
+    win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs and the band
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
 };
