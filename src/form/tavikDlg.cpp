@@ -8,6 +8,7 @@
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 #include "setup/SetupInput.h"
+#include "text/Utf8.h"
 #include "ui/AbDlg.h"
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
@@ -210,8 +211,13 @@ void CtavikDlg::ShowTexts(const WindowTextValues& texts)
             break;
         }
     }
-    win::SetWindowTextUtf8(m_lblHeaderFrame.m_hWnd,
-                           HeaderLinesAsLabel(m_strHeaderTitle, m_strHeaderText));
+    // The frame's class keeps no text that it does not show (Wine's drops
+    // it), so the lines are stored past the class, where reading the
+    // window's text finds them.
+    const std::wstring lines =
+        text::Utf8ToWide(HeaderLinesAsLabel(m_strHeaderTitle, m_strHeaderText));
+    ::DefWindowProcW(m_lblHeaderFrame.m_hWnd, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(lines.c_str()));
 }
 
 // The one binding of each label a package words to the member that holds its
