@@ -9,6 +9,8 @@
 #include "setup/ClientSettings.h"
 #include "setup/GivenChoices.h"
 #include "setup/Installation.h"
+#include "setup/SetupConfig.h"
+#include "setup/StartValues.h"
 #include "text/Utf8.h"
 
 namespace
@@ -366,6 +368,23 @@ TEST(CommitFailureMessage, LostDocumentAsksForANewStartNotARetry)
     EXPECT_EQ(message.text, DescribeLostDocument("C:\\Z\\Zorvan.xml").text);
 }
 
+// The package's words, as the start takes them from tavik.xml; the window
+// shows the save failure in them (SaveFailureInThePackagesWords).
+TEST_F(XmlFolderTest, NoSettingsIsToldInThePackagesWords)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, R"(<tavik><Interface>
+  <NoSettings>The settings file has no Settings section.</NoSettings>
+  <NoSettingsCaption>Settings file error</NoSettingsCaption>
+</Interface></tavik>)");
+    const SetupConfig config = ReadSetupConfig(doc);
+    const StartValues start = MakeStartValues(&config, {});
+    const MessageText message =
+        DescribeCommitFailure(Status(CommitNoSettings), "C:\\Z\\Zorvan.xml", start.messages);
+    EXPECT_EQ(message.text, "The settings file has no Settings section.\n\nC:\\Z\\Zorvan.xml");
+    EXPECT_EQ(message.caption, "Settings file error");
+}
+
 TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
 {
     const MessageText message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
@@ -500,7 +519,9 @@ TEST_P(Corpus, HasItsOutcomeAtTheStartAndTheCommit)
     ASSERT_TRUE(m_install.Write("secret.txt", "SECRET"));
     ASSERT_TRUE(m_install.Write("Zorvan.xml", c.isSetup ? std::string(kShippedSettings) : bytes));
     if (c.isSetup)
+    {
         ASSERT_TRUE(m_install.Write("tavik.xml", bytes));
+    }
     const auto before = FolderFiles(m_install);
 
     CXmlDocumentWrapper settings, setup;

@@ -79,6 +79,7 @@ struct Windows1251Text
     const char* name;
     std::string bytes; // in Windows-1251
     std::string text;  // the same, in UTF-8
+    const char* eol = "\r\n"; // the file's line ends
 };
 
 class Windows1251FileText : public XmlFolderTest,
@@ -93,9 +94,9 @@ TEST_P(Windows1251FileText, ReadsBackTheSame)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc,
-             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Zorvan><Settings>"
-             "<Nick>old</Nick><Path>" +
-                 GetParam().bytes + "</Path></Settings></Zorvan>\r\n",
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + std::string(GetParam().eol) +
+                 "<Zorvan><Settings><Nick>old</Nick><Path>" + GetParam().bytes +
+                 "</Path></Settings></Zorvan>" + GetParam().eol,
              "Zorvan.xml");
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
@@ -118,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Windows1251FileText,
     testing::Values(Windows1251Text{"NotUtf8", "C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\",
                                     "C:\\Загрузки\\"},
+                    Windows1251Text{"LineFeeds", "C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\",
+                                    "C:\\Загрузки\\", "\n"},
                     // A capital letter before Ё or №: lead and continuation bytes.
                     Windows1251Text{"CapitalBeforeYo", "\xC4\xA8", "ДЁ"},
                     Windows1251Text{"CapitalBeforeNumero", "\xD2\xB9 5", "Т№ 5"}),
