@@ -8,6 +8,7 @@
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 #include "setup/SetupInput.h"
+#include "text/Utf8.h"
 #include "ui/AbDlg.h"
 #include "ui/CreditHover.h"
 #include "ui/HeaderBand.h"
@@ -43,6 +44,25 @@ const InputLabel kInputLabels[] = {
     {IDC_IP, IDC_IP_LABEL, IDC_IP_HINT},
     {IDC_DOWNLOAD_DIR, IDC_DOWNLOAD_LABEL, 0},
 };
+
+// The band's two lines as the text of the frame they are painted in, which
+// names the frame for screen readers: a line with no text is left out, and
+// '&' is doubled, as a label's text reads it out as one.
+std::string HeaderLinesAsLabel(const std::string& title, const std::string& text)
+{
+    std::string label;
+    for (const std::string* line : {&title, &text})
+    {
+        if (line->empty())
+            continue;
+        if (!label.empty())
+            label += '\n';
+        for (const char c : *line)
+            label += c == '&' ? std::string("&&") : std::string(1, c);
+    }
+    return label;
+}
+
 
 } // namespace
 
@@ -191,6 +211,13 @@ void CtavikDlg::ShowTexts(const WindowTextValues& texts)
             break;
         }
     }
+    // The frame's class keeps no text that it does not show (Wine's drops
+    // it), so the lines are stored past the class, where reading the
+    // window's text finds them.
+    const std::wstring lines =
+        text::Utf8ToWide(HeaderLinesAsLabel(m_strHeaderTitle, m_strHeaderText));
+    ::DefWindowProcW(m_lblHeaderFrame.m_hWnd, WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(lines.c_str()));
 }
 
 // The one binding of each label a package words to the member that holds its
@@ -224,6 +251,10 @@ void CtavikDlg::LabelInputs()
     for (const InputLabel& row : kInputLabels)
         m_inputLabels.Add(GetDlgItem(row.input), GetDlgItem(row.label),
                           row.hint ? GetDlgItem(row.hint) : nullptr);
+    // The header band is painted: its frame, which holds its lines as text,
+    // is called by them.
+    HWND frame = GetDlgItem(IDC_HEADER_FRAME);
+    m_inputLabels.Add(frame, frame, nullptr);
 }
 
 // Nothing has been changed, and nothing may be written on the way out: the

@@ -82,6 +82,6 @@ private:
     // The choices as last shown or read. Those with a member above travel
     // through it; a choice without one is exchanged straight into its field.
     SetupChoices m_choices;
-    win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs
+    win::CAccessibleLabels m_inputLabels;  // what screen readers call the inputs and the band
     UINT m_nDpi = USER_DEFAULT_SCREEN_DPI; // what the header band is drawn for
 };

@@ -1,4 +1,5 @@
 #include "../common/ConsoleRun.h"
+#include "../common/Obstacles.h"
 #include "../common/TempFolder.h"
 #include "text/Utf8.h"
 
@@ -6,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -117,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Немогу открыть файл с настройками", nullptr},
         ApplyCase{"MalformedSettingsFile", "<Zorvan><Settings></Zorvan>", nullptr,
                   L"apply --nick=Bob", 1, "Немогу открыть файл с настройками", nullptr},
+        ApplyCase{"EmptySettingsFile", "", "<tavik/>", L"apply --nick=Bob --ip=1.2.3.4", 1,
+                  "Немогу открыть файл с настройками", nullptr},
+        ApplyCase{"SettingsFileWithADtd",
+                  "<!DOCTYPE Zorvan [<!ENTITY n \"x\">]><Zorvan><Settings/></Zorvan>", "<tavik/>",
+                  L"apply --nick=Bob --ip=1.2.3.4", 1, "Немогу открыть файл с настройками",
+                  nullptr},
         ApplyCase{"NoSettingsSection", "<Zorvan/>", nullptr, L"apply --nick=Bob --ip=1.2.3.4", 3,
                   "нет раздела Settings", nullptr},
         ApplyCase{"DryRunWritesNothing", kSettings, nullptr,
@@ -279,29 +287,34 @@ TEST_F(ApplyTo, DryRunListsTheChangesOldToNew)
     EXPECT_EQ(Bytes(), kSettings);
 }
 
-TEST_F(ApplyTo, ReadOnlyFileGivesThreeAndStaysUntouched)
+// What stands in the save's way while apply runs: apply reads the file
+// first, so the program that holds it shares reading.
+const ObstacleCase kObstacles[] = {
+    {"ReadOnly", Put<CReadOnly>, 0, "только для чтения"},
+    {"HeldOpen", Hold<FILE_SHARE_READ>, 0, "открыт другой программой"},
+};
+
+class ApplyBlocked : public ApplyTo, public testing::WithParamInterface<ObstacleCase>
 {
-    ASSERT_TRUE(::SetFileAttributesW(Settings().c_str(), FILE_ATTRIBUTE_READONLY));
-    const ConsoleRun run = Run(L"apply --nick=Bob --ip=1.2.3.4");
-    ::SetFileAttributesW(Settings().c_str(), FILE_ATTRIBUTE_NORMAL);
+};
+
+TEST_P(ApplyBlocked, GivesThreeNamesTheFileAndTheCauseAndLeavesItUntouched)
+{
+    ConsoleRun run;
+    {
+        const auto obstacle = GetParam().put(m_install.PathOf("Zorvan.xml"));
+        run = Run(L"apply --nick=Bob --ip=1.2.3.4");
+    }
     EXPECT_EQ(run.exitCode, 3u);
-    EXPECT_NE(run.err.find("только для чтения"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Ошибка записи: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(m_install.PathOf("Zorvan.xml")), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().cause), std::string::npos) << run.err;
     EXPECT_EQ(Bytes(), kSettings);
-    EXPECT_EQ(m_install.FileCount(), 1);
+    EXPECT_EQ(m_install.FileCount(), 1) << "no temporary file is left";
 }
 
-TEST_F(ApplyTo, LockedFileGivesThreeAndStaysUntouched)
-{
-    HANDLE held = ::CreateFileW(Settings().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const ConsoleRun run = Run(L"apply --nick=Bob --ip=1.2.3.4");
-    ::CloseHandle(held);
-    EXPECT_EQ(run.exitCode, 3u);
-    EXPECT_NE(run.err.find("открыт другой программой"), std::string::npos) << run.err;
-    EXPECT_EQ(Bytes(), kSettings);
-    EXPECT_EQ(m_install.FileCount(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Obstacles, ApplyBlocked, testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplyTo, OutputIsUtf8WhenRedirected)
 {

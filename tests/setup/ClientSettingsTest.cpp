@@ -1,9 +1,16 @@
 #include "../xml/XmlFixture.h"
 #include "SetupValues.h"
+#include "../common/KeptNodes.h"
+#include "../common/Obstacles.h"
+#include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 
 #include "file/WholeFile.h"
 #include "setup/ClientSettings.h"
+#include "setup/GivenChoices.h"
+#include "setup/Installation.h"
+#include "setup/SetupConfig.h"
+#include "setup/StartValues.h"
 #include "text/Utf8.h"
 
 namespace
@@ -159,19 +166,31 @@ protected:
     }
 };
 
-// However the save fails, the retry writes what one undisturbed commit writes.
-TEST_F(Commit, RetryAfterALockedFileWritesOneDirectory)
+// However the save fails, the failure names the system's cause, the file and
+// its folder stay as they were, and the retry writes what one undisturbed
+// commit writes (one Directory entry, not two).
+const ObstacleCase kCommitObstacles[] = {
+    {"ReadOnly", Put<CReadOnly>, ERROR_FILE_READ_ONLY, nullptr},
+    {"HeldOpen", Hold<0>, ERROR_SHARING_VIOLATION, nullptr},
+    {"FolderAway", Put<CFolderAway>, ERROR_PATH_NOT_FOUND, nullptr},
+};
+
+class CommitBlocked : public Commit, public testing::WithParamInterface<ObstacleCase>
+{
+};
+
+TEST_P(CommitBlocked, NamesTheCauseLeavesTheFileAndTheRetryWritesOnce)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc, kSettings, "Zorvan.xml");
-    HANDLE held = ::CreateFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str(), GENERIC_READ, 0,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const CommitResult failed = CommitTo(doc);
-    ::CloseHandle(held);
+    CommitResult failed;
+    {
+        const auto obstacle = GetParam().put(PathOf("Zorvan.xml"));
+        failed = CommitTo(doc);
+    }
     EXPECT_EQ(failed.status, CommitNotSaved);
     EXPECT_EQ(failed.saveError.failure, XmlSaveFailure::NotWritten);
-    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(failed.saveError.systemError, GetParam().systemError);
     EXPECT_EQ(ReadBytes("Zorvan.xml"), kSettings);
     EXPECT_EQ(FileCount(), 1) << "no temporary file is left";
 
@@ -179,34 +198,8 @@ TEST_F(Commit, RetryAfterALockedFileWritesOneDirectory)
     EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
 }
 
-TEST_F(Commit, RetryAfterTheFolderWentWritesOneDirectory)
-{
-    CXmlDocumentWrapper doc;
-    LoadText(doc, kSettings, "Zorvan.xml");
-    const std::wstring folder = text::Utf8ToWide(m_folder);
-    const std::wstring away = folder + L"-away";
-    ASSERT_TRUE(::MoveFileW(folder.c_str(), away.c_str()));
-    const CommitResult failed = CommitTo(doc);
-    ASSERT_TRUE(::MoveFileW(away.c_str(), folder.c_str()));
-    EXPECT_EQ(failed.status, CommitNotSaved);
-    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-
-    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
-}
-
-TEST_F(Commit, ReadOnlyFileIsNamedAsTheCause)
-{
-    CXmlDocumentWrapper doc;
-    LoadText(doc, kSettings, "Zorvan.xml");
-    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    const CommitResult failed = CommitTo(doc);
-    EXPECT_EQ(failed.saveError.systemError, static_cast<DWORD>(ERROR_FILE_READ_ONLY));
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
-    EXPECT_EQ(CommitTo(doc).status, CommitSaved);
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), kCommitted);
-}
+INSTANTIATE_TEST_SUITE_P(Obstacles, CommitBlocked, testing::ValuesIn(kCommitObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Commit, ValueXmlCannotHoldIsRefusedBeforeAnyChange)
 {
@@ -375,6 +368,23 @@ TEST(CommitFailureMessage, LostDocumentAsksForANewStartNotARetry)
     EXPECT_EQ(message.text, DescribeLostDocument("C:\\Z\\Zorvan.xml").text);
 }
 
+// The package's words, as the start takes them from tavik.xml; the window
+// shows the save failure in them (SaveFailureInThePackagesWords).
+TEST_F(XmlFolderTest, NoSettingsIsToldInThePackagesWords)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, R"(<tavik><Interface>
+  <NoSettings>The settings file has no Settings section.</NoSettings>
+  <NoSettingsCaption>Settings file error</NoSettingsCaption>
+</Interface></tavik>)");
+    const SetupConfig config = ReadSetupConfig(doc);
+    const StartValues start = MakeStartValues(&config, {});
+    const MessageText message =
+        DescribeCommitFailure(Status(CommitNoSettings), "C:\\Z\\Zorvan.xml", start.messages);
+    EXPECT_EQ(message.text, "The settings file has no Settings section.\n\nC:\\Z\\Zorvan.xml");
+    EXPECT_EQ(message.caption, "Settings file error");
+}
+
 TEST(CommitFailureMessage, UnknownCauseGivesTheSystemsWords)
 {
     const MessageText message = DescribeCommitFailure(NotSaved(ERROR_INVALID_NAME), "Z.xml");
@@ -457,5 +467,137 @@ TEST_F(FullDisk, SaveSaysSoLeavesTheFileAndTheRetrySucceedsOnceThereIsRoom)
     EXPECT_EQ(after.find("<Directory"), after.rfind("<Directory")) << "one entry, not two";
     EXPECT_NE(after.find("<Nick>Bob</Nick>"), std::string::npos);
 }
+
+} // namespace
+
+// The corpus: settings and setup files as machines produce them or as they
+// break, each opened by the start-up both programs share and committed by
+// the commit both share. Each file has one outcome; none may touch any file
+// but the one a commit writes. The window shows each outcome once (CorpusTest).
+namespace
+{
+
+enum class Outcome
+{
+    Fatal,        // Zorvan.xml is not loaded: the start-up message, exit code 1
+    BuiltInTexts, // tavik.xml is refused: the built-in Russian texts
+    Relabelled,   // tavik.xml is read: the file's caption
+    Committed,    // the commit writes the values and keeps every other node
+    Refused,      // the commit finds no Settings and writes nothing
+};
+
+struct CorpusCase
+{
+    const char* file;
+    bool isSetup; // tavik.xml, else Zorvan.xml
+    Outcome outcome;
+};
+
+void PrintTo(const CorpusCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
+const char kShippedSettings[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<Zorvan>\n  <Settings>\n    <Nick>old</Nick>\n"
+                                "    <Server>0.0.0.0</Server>\n  </Settings>\n  <Share/>\n"
+                                "</Zorvan>\n";
+
+class Corpus : public testing::TestWithParam<CorpusCase>
+{
+protected:
+    Corpus() : m_install(testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+    CTempFolder m_install;
+};
+
+TEST_P(Corpus, HasItsOutcomeAtTheStartAndTheCommit)
+{
+    const CorpusCase& c = GetParam();
+    const std::string bytes = ReadSourceFile(std::string("tests/corpus/") + c.file);
+    ASSERT_TRUE(!bytes.empty() || std::string(c.file).find("empty") != std::string::npos)
+        << "corpus file missing: " << c.file;
+    ASSERT_TRUE(m_install.Write("secret.txt", "SECRET"));
+    ASSERT_TRUE(m_install.Write("Zorvan.xml", c.isSetup ? std::string(kShippedSettings) : bytes));
+    if (c.isSetup)
+    {
+        ASSERT_TRUE(m_install.Write("tavik.xml", bytes));
+    }
+    const auto before = FolderFiles(m_install);
+
+    CXmlDocumentWrapper settings, setup;
+    const Installation installation = OpenInstallation(m_install.Path(), settings, setup);
+    EXPECT_EQ(installation.SettingsLoaded(), c.outcome != Outcome::Fatal)
+        << installation.settingsError.reason;
+    if (c.isSetup)
+    {
+        EXPECT_EQ(installation.Configured(), c.outcome == Outcome::Relabelled)
+            << installation.setupError.reason;
+        if (c.outcome == Outcome::BuiltInTexts)
+            EXPECT_EQ(installation.start.texts, BuiltInWindowTexts());
+        else
+            EXPECT_EQ(TextOf(installation.start.texts, "Caption"), "Установка Zorvan");
+    }
+    if (c.outcome == Outcome::Committed || c.outcome == Outcome::Refused)
+    {
+        GivenChoices given;
+        given.nick = "Bob";
+        given.ip = "10.1.2.3";
+        const CommitResult result = CommitClientSettings(
+            settings, CommitValues(installation, MergeChoices(installation.start.choices, given)));
+        if (c.outcome == Outcome::Committed)
+        {
+            ASSERT_EQ(result.status, CommitSaved);
+            ExpectCommitKeptEveryOtherNode(m_install, bytes, "Bob", "10.1.2.3");
+            auto after = FolderFiles(m_install);
+            EXPECT_NE(after["Zorvan.xml"], bytes);
+            after["Zorvan.xml"] = bytes;
+            EXPECT_EQ(after, before) << "another file was touched";
+            return;
+        }
+        EXPECT_EQ(result.status, CommitNoSettings);
+    }
+    EXPECT_EQ(FolderFiles(m_install), before) << "a file was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Corpus,
+    testing::Values(CorpusCase{"empty.xml", false, Outcome::Fatal},
+                    CorpusCase{"bom-only.xml", false, Outcome::Fatal},
+                    CorpusCase{"utf8-bom.xml", false, Outcome::Committed},
+                    CorpusCase{"utf8-no-bom.xml", false, Outcome::Committed},
+                    CorpusCase{"no-declaration.xml", false, Outcome::Committed},
+                    CorpusCase{"utf16le.xml", false, Outcome::Committed},
+                    CorpusCase{"utf16be.xml", false, Outcome::Committed},
+                    CorpusCase{"windows-1251.xml", false, Outcome::Committed},
+                    CorpusCase{"iso-8859-1.xml", false, Outcome::Committed},
+                    CorpusCase{"crlf.xml", false, Outcome::Committed},
+                    CorpusCase{"mixed-line-ends.xml", false, Outcome::Committed},
+                    CorpusCase{"comments-and-pis.xml", false, Outcome::Committed},
+                    CorpusCase{"cdata.xml", false, Outcome::Committed},
+                    CorpusCase{"two-settings.xml", false, Outcome::Committed},
+                    CorpusCase{"settings-too-deep.xml", false, Outcome::Refused},
+                    CorpusCase{"root-only.xml", false, Outcome::Refused},
+                    CorpusCase{"doctype-external-entity.xml", false, Outcome::Fatal},
+                    CorpusCase{"entity-bomb.xml", false, Outcome::Fatal},
+                    CorpusCase{"deep-nesting.xml", false, Outcome::Fatal},
+                    CorpusCase{"truncated.xml", false, Outcome::Fatal},
+                    CorpusCase{"zero-filled-tail.xml", false, Outcome::Fatal},
+                    CorpusCase{"invalid-utf8.xml", false, Outcome::Fatal},
+                    CorpusCase{"binary-garbage.xml", false, Outcome::Fatal},
+                    CorpusCase{"setup-utf16le.xml", true, Outcome::Relabelled},
+                    CorpusCase{"setup-windows-1251.xml", true, Outcome::Relabelled},
+                    CorpusCase{"setup-crlf-bom.xml", true, Outcome::Relabelled},
+                    CorpusCase{"setup-doctype.xml", true, Outcome::BuiltInTexts},
+                    CorpusCase{"setup-truncated.xml", true, Outcome::BuiltInTexts},
+                    CorpusCase{"setup-empty.xml", true, Outcome::BuiltInTexts},
+                    CorpusCase{"setup-garbage.xml", true, Outcome::BuiltInTexts}),
+    [](const auto& info)
+    {
+        std::string name = info.param.file;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 } // namespace

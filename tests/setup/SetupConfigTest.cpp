@@ -1,7 +1,11 @@
 #include "../xml/XmlFixture.h"
 #include "SetupValues.h"
 
+#include "setup/Installation.h"
+#include "setup/MessageTexts.h"
 #include "setup/SetupConfig.h"
+#include "setup/SetupInput.h"
+#include "setup/StartValues.h"
 #include "setup/WindowTexts.h"
 
 namespace
@@ -97,6 +101,109 @@ TEST_F(SetupConfigTest, NamesAreExactLetterCaseIncluded)
     EXPECT_EQ(TextOf(c.texts, "Brose"), "");
     EXPECT_EQ(TextOf(c.texts, "NickFiled"), "");
     EXPECT_EQ(TextOf(c.texts, "IPFiled"), "");
+}
+
+} // namespace
+
+// The message for each input the checks refuse, in the built-in words or the
+// package's, as both programs take them from the start; the window shows two
+// of them (SetupRunInput), apply prints them (the cli tests' Apply table).
+namespace
+{
+
+struct InputCase
+{
+    const char* name;
+    const char* setup; // tavik.xml, or null for none
+    const char* nick;
+    const char* ip;
+    const char* text;
+    const char* caption;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const char kBadIP[] = "Введите другой ip.";
+const char kBadIPCaption[] = "Неверный ip";
+const char kCyrillic[] = "ОФИЦИАЛЬНЫЙ ПРОТОКОЛ Zorvan НЕ ПОДДЕРЖИВАЕТ РУССКИЕ СИМВОЛЫ. "
+                         "пожалуйста введите ник ЛАТИНСКИМИ символами";
+const char kBadNick[] = "Введите другой ник.";
+const char kBadNickCaption[] = "Неверный Ник";
+
+const char kEnglishMessages[] = R"(<tavik><Interface>
+  <WrongIP>Enter another IP address.</WrongIP><WrongIPCaption>Wrong IP</WrongIPCaption>
+  <RussianNick>The Zorvan protocol does not carry Cyrillic letters: use Latin ones.</RussianNick>
+  <RussianNickCaption>Enter another nick.</RussianNickCaption>
+  <WrongNick>Enter another nick.</WrongNick><WrongNickCaption>Wrong nick</WrongNickCaption>
+</Interface></tavik>)";
+// Only what the package words changes; an empty element keeps the built-in text.
+const char kOnlyNick[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick><WrongIP/>"
+                         "</Interface></tavik>";
+
+class InputMessages : public XmlFolderTest, public testing::WithParamInterface<InputCase>
+{
+};
+
+TEST_P(InputMessages, AreThePackagesOrTheBuiltInOnes)
+{
+    const InputCase& c = GetParam();
+    SetupConfig config;
+    if (c.setup)
+    {
+        CXmlDocumentWrapper doc;
+        LoadText(doc, c.setup);
+        config = ReadSetupConfig(doc);
+    }
+    const StartValues start = MakeStartValues(c.setup ? &config : nullptr, {});
+    const SetupInputStatus status = CheckSetupInput(c.nick, c.ip);
+    ASSERT_NE(status, InputOK);
+    const MessageText& message = InputMessage(start.messages, status);
+    EXPECT_EQ(message.text, c.text);
+    EXPECT_EQ(message.caption, c.caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputMessages,
+    testing::Values(
+        InputCase{"BadIP", nullptr, "Bob", "10.0.0.1 ", kBadIP, kBadIPCaption},
+        InputCase{"BadIPBeforeBadNick", nullptr, "Иван", "::1", kBadIP, kBadIPCaption},
+        InputCase{"Cyrillic", nullptr, "Bob_ж", "10.0.0.1", kCyrillic, kBadNick},
+        InputCase{"Placeholder", nullptr, "Newbie", "10.0.0.1", kBadNick, kBadNickCaption},
+        InputCase{"Empty", nullptr, "", "10.0.0.1", kBadNick, kBadNickCaption},
+        InputCase{"EnglishBadIP", kEnglishMessages, "Bob", "1.2.3.x",
+                  "Enter another IP address.", "Wrong IP"},
+        InputCase{"EnglishCyrillic", kEnglishMessages, "Боб", "1.2.3.4",
+                  "The Zorvan protocol does not carry Cyrillic letters: use Latin ones.",
+                  "Enter another nick."},
+        InputCase{"EnglishBadNick", kEnglishMessages, "", "1.2.3.4", "Enter another nick.",
+                  "Wrong nick"},
+        InputCase{"PartialNick", kOnlyNick, "Newbie", "1.2.3.4", "Nick, please.",
+                  kBadNickCaption},
+        InputCase{"PartialEmptyIP", kOnlyNick, "Bob", "x", kBadIP, kBadIPCaption}),
+    [](const auto& info) { return info.param.name; });
+
+// A tavik.xml that is there but refused is as good as none: the start takes
+// the built-in texts. The window shows this once (Corpus).
+TEST_F(SetupConfigTest, RefusedFileGivesTheBuiltInTexts)
+{
+    const char* const refused[] = {
+        "<tavik><Interface><Caption>x</Caption></Interface>",
+        "<!DOCTYPE tavik [<!ENTITY c \"Caption\">]>"
+        "<tavik><Interface><Caption>&c;</Caption></Interface></tavik>",
+    };
+    for (const char* bytes : refused)
+    {
+        WriteBytes("Zorvan.xml", "<Zorvan><Settings/></Zorvan>");
+        WriteBytes("tavik.xml", bytes);
+        CXmlDocumentWrapper settings, setup;
+        const Installation installation = OpenInstallation(m_folder, settings, setup);
+        EXPECT_TRUE(installation.SettingsLoaded()) << bytes;
+        EXPECT_FALSE(installation.Configured()) << bytes;
+        EXPECT_EQ(installation.start.texts, BuiltInWindowTexts()) << bytes;
+    }
 }
 
 } // namespace

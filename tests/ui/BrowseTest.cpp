@@ -195,9 +195,10 @@ TEST_P(BrowseRefused, WithItsMessageAndThePickerStaysOpen)
     EXPECT_EQ(m_install.FileCount(), 2);
 }
 
+// One path per message: which paths are invalid is the path checks' table
+// (CheckedPath, a device name included).
 INSTANTIATE_TEST_SUITE_P(Paths, BrowseRefused,
                          testing::Values(RefusedCase{"TrailingBackslash", L"\\dir\\", true},
-                                         RefusedCase{"DeviceName", L"\\NUL", true},
                                          RefusedCase{"ExistingFile", L"\\file.txt", false}),
                          [](const auto& info) { return info.param.name; });
 

@@ -10,10 +10,9 @@ namespace
 
 using driver::ItemText;
 
-// The input messages in a package's words are in the input table (SetupRunTest).
+// Every message in a package's words is in the xml tests (InputMessages,
+// NoSettingsIsToldInThePackagesWords); the window shows this one.
 const char kEnglishMessages[] = R"(<tavik><Interface>
-  <NoSettings>The settings file has no Settings section.</NoSettings>
-  <NoSettingsCaption>Settings file error</NoSettingsCaption>
   <CannotSave>The settings file could not be saved; it is unchanged.</CannotSave>
   <CannotSaveCaption>Cannot save</CannotSaveCaption>
   <TryAgain>Fix this and press Next again.</TryAgain>
@@ -39,18 +38,6 @@ TEST_F(SetupRun, SaveFailureInThePackagesWords)
     EXPECT_EQ(info.text.find(L"Файл"), std::wstring::npos) << "no Russian in an English package";
     EXPECT_NE(info.text.find(L"Fix this and press Next again."), std::wstring::npos);
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
-}
-
-TEST_F(SetupRun, NoSettingsInThePackagesWords)
-{
-    WriteFile("Zorvan.xml", "<Zorvan/>");
-    WriteFile("tavik.xml", kEnglishMessages);
-    Start();
-    ASSERT_TRUE(m_dlg);
-    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
-    NextExpectingMessage(L"The settings file has no Settings section.\n\n" +
-                             text::Utf8ToWide(m_install.PathOf("Zorvan.xml")),
-                         L"Settings file error");
 }
 
 // The width a text needs in the dialog font at 96 DPI.

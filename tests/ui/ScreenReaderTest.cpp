@@ -1,50 +1,12 @@
+#include "Accessible.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
 
-#include <oleacc.h>
-#include <wrl/client.h>
-
 namespace
 {
 
-// What a screen reader hears for a control: the name and description of its
-// client object, asked for through the platform as readers ask ("" for none).
-struct Spoken
-{
-    bool answered = false; // the window gave an accessible object
-    std::wstring name;
-    std::wstring description;
-};
-
-std::wstring TakeBstr(BSTR text)
-{
-    std::wstring taken(text ? text : L"", text ? ::SysStringLen(text) : 0);
-    ::SysFreeString(text);
-    return taken;
-}
-
-Spoken ReadAccessible(HWND hWnd)
-{
-    Spoken spoken;
-    Microsoft::WRL::ComPtr<IAccessible> object;
-    if (FAILED(::AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT),
-                                            __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(object.GetAddressOf()))) ||
-        !object)
-        return spoken;
-    spoken.answered = true;
-    VARIANT self{};
-    V_VT(&self) = VT_I4;
-    V_I4(&self) = CHILDID_SELF;
-    BSTR text = nullptr;
-    if (SUCCEEDED(object->get_accName(self, &text)))
-        spoken.name = TakeBstr(text);
-    text = nullptr;
-    if (SUCCEEDED(object->get_accDescription(self, &text)))
-        spoken.description = TakeBstr(text);
-    return spoken;
-}
+using driver::ReadAccessible;
 
 constexpr int kTreeId = 14145;
 constexpr int kPathBoxId = 14148;
@@ -114,7 +76,7 @@ TEST_P(ScreenReader, HearsEachControlByItsLabelAndEachFieldsHint)
     for (const Heard& h : heard)
     {
         ASSERT_TRUE(h.window) << h.control;
-        const Spoken spoken = ReadAccessible(h.window);
+        const driver::Spoken spoken = ReadAccessible(h.window);
         EXPECT_TRUE(spoken.answered) << h.control;
         EXPECT_EQ(spoken.name, h.name) << h.control;
         EXPECT_EQ(spoken.description, h.description) << h.control;

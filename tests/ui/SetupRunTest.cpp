@@ -1,5 +1,6 @@
 #include "../common/ConsoleRun.h"
 #include "../common/ResolverAddresses.h"
+#include "Accessible.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
@@ -17,8 +18,6 @@ using driver::ItemText;
 
 const wchar_t kBadIP[] = L"Введите другой ip.";
 const wchar_t kBadIPCaption[] = L"Неверный ip";
-const wchar_t kCyrillic[] = L"ОФИЦИАЛЬНЫЙ ПРОТОКОЛ Zorvan НЕ ПОДДЕРЖИВАЕТ РУССКИЕ СИМВОЛЫ. "
-                            L"пожалуйста введите ник ЛАТИНСКИМИ символами";
 const wchar_t kBadNick[] = L"Введите другой ник.";
 const wchar_t kBadNickCaption[] = L"Неверный Ник";
 
@@ -53,6 +52,10 @@ TEST_F(SetupRun, BuiltInTextsWithoutSetupConfig)
     EXPECT_EQ(ItemText(m_dlg, IDC_DOWNLOAD_DIR), L"\\downloads\\");
     EXPECT_EQ(ItemText(m_dlg, IDC_NICK), L"Newbie");
     EXPECT_FALSE(ItemText(m_dlg, IDC_CREDIT).empty());
+    // The header band's painted lines, as a screen reader hears its frame.
+    EXPECT_EQ(driver::ReadAccessible(::GetDlgItem(m_dlg, IDC_HEADER_FRAME)).name,
+              L"Необходимые настройки для работы Zorvan\n"
+              L"Пожалуйста, введите данные, необходимые для корректной работы программы");
 
     // The list holds the machine's addresses in the resolver's order, found
     // here by the test itself, and its last is the one offered.
@@ -78,7 +81,7 @@ TEST_F(SetupRun, SetupConfigRelabelsEverythingAndDrivesTheCommit)
 <Setup>
   <Interface>
     <Caption>Client set-up</Caption><OnWhiteText1>Title</OnWhiteText1>
-    <OnWhiteText2>Text</OnWhiteText2><UseLocal>Russian menus</UseLocal>
+    <OnWhiteText2>Text &amp; more</OnWhiteText2><UseLocal>Russian menus</UseLocal>
     <ShareDownloads>Share it</ShareDownloads><Next>Next &gt;</Next><Brose>Browse...</Brose>
     <NickFiled>Nick:</NickFiled><IPHelp>(your address)</IPHelp><IPFiled>IP:</IPFiled>
     <NickHelp>(Latin letters)</NickHelp><DownloadPath>Downloads go to:</DownloadPath>
@@ -93,6 +96,8 @@ TEST_F(SetupRun, SetupConfigRelabelsEverythingAndDrivesTheCommit)
     Start();
     ASSERT_TRUE(m_dlg);
     EXPECT_EQ(driver::Text(m_dlg), L"Client set-up");
+    EXPECT_EQ(driver::ReadAccessible(::GetDlgItem(m_dlg, IDC_HEADER_FRAME)).name,
+              L"Title\nText & more");
     EXPECT_EQ(ItemText(m_dlg, IDC_USE_RUSSIAN), L"Russian menus");
     EXPECT_EQ(ItemText(m_dlg, IDC_SHARE), L"Share it");
     EXPECT_EQ(ItemText(m_dlg, IDOK), L"Next >");
@@ -127,6 +132,7 @@ TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
     Start();
     ASSERT_TRUE(m_dlg);
     EXPECT_EQ(driver::Text(m_dlg), L"");
+    EXPECT_EQ(driver::ReadAccessible(::GetDlgItem(m_dlg, IDC_HEADER_FRAME)).name, L"");
     for (int id : {IDC_USE_RUSSIAN, IDC_SHARE, IDOK, IDC_BROWSE, IDC_NICK_LABEL, IDC_IP_HINT,
                    IDC_IP_LABEL, IDC_NICK_HINT, IDC_DOWNLOAD_LABEL, IDC_DOWNLOAD_DIR})
         EXPECT_EQ(ItemText(m_dlg, id), L"") << id;
@@ -138,8 +144,8 @@ TEST_F(SetupRun, SetupConfigWithOnlyARootEmptiesEveryText)
 // Where each text of tavik.xml shows, written out here rather than taken from
 // the table the window shows them by: a row moved to another control, or a
 // built-in text changed, fails here. 0: the window's title. The header lines
-// (OnWhiteText1, OnWhiteText2) are painted, not shown by a control: only the
-// header band's pictures see them.
+// (OnWhiteText1, OnWhiteText2) are painted, not shown by a control: they are
+// heard as the name of the band's frame, title first.
 struct ShownText
 {
     const char* element;
@@ -196,59 +202,13 @@ TEST_F(SetupRun, EachWindowTextShowsWhereItBelongs)
                       expected)
                 << shown.element;
         }
+        EXPECT_EQ(driver::ReadAccessible(::GetDlgItem(m_dlg, IDC_HEADER_FRAME)).name,
+                  configured ? L"text of OnWhiteText1\ntext of OnWhiteText2"
+                             : L"Необходимые настройки для работы Zorvan\nПожалуйста, введите "
+                               L"данные, необходимые для корректной работы программы");
         m_app.reset();
     }
 }
-
-TEST_F(SetupRun, BrokenSetupConfigFallsBackToBuiltInTexts)
-{
-    WriteFile("Zorvan.xml", kZorvanXml);
-    WriteFile("tavik.xml", "<tavik><Interface><Caption>x</Caption></Interface>");
-    Start();
-    ASSERT_TRUE(m_dlg);
-    EXPECT_EQ(driver::Text(m_dlg), L"Настройки Клиента");
-}
-
-struct StartFailure
-{
-    const char* name;
-    const char* settings; // nullptr: no file at all
-};
-
-class SetupRunStartFailure : public SetupRun, public testing::WithParamInterface<StartFailure>
-{
-};
-
-TEST_P(SetupRunStartFailure, EndsWithMessageAndExitCodeOne)
-{
-    if (GetParam().settings)
-        WriteFile("Zorvan.xml", GetParam().settings);
-    WriteFile("tavik.xml", "<tavik/>");
-    Launch();
-    HWND box = m_app->WaitForMessageBox();
-    ASSERT_TRUE(box);
-    const driver::MessageBoxInfo info = driver::ReadMessageBox(box);
-    EXPECT_EQ(info.text, L"Немогу открыть файл с настройками. кривая сборка установщика?");
-    EXPECT_EQ(info.caption, L"Ошибка доступа");
-    driver::Answer(box, IDOK);
-    const auto code = m_app->WaitForExit();
-    ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 1u);
-    if (GetParam().settings)
-        EXPECT_EQ(ReadFile("Zorvan.xml"), GetParam().settings);
-    else
-        EXPECT_FALSE(m_install.Exists("Zorvan.xml"));
-    EXPECT_EQ(m_install.FileCount(), GetParam().settings ? 2 : 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, SetupRunStartFailure,
-                         testing::Values(StartFailure{"Missing", nullptr},
-                                         StartFailure{"Malformed", "<Zorvan><Settings></Zorvan>"},
-                                         StartFailure{"Empty", ""},
-                                         StartFailure{"Doctype", "<!DOCTYPE Zorvan [<!ENTITY n "
-                                                                 "\"x\">]><Zorvan><Settings/>"
-                                                                 "</Zorvan>"}),
-                         [](const auto& info) { return info.param.name; });
 
 struct InputCase
 {
@@ -280,34 +240,21 @@ TEST_P(SetupRunInput, RefusedWithItsMessageAndNothingWritten)
     EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
 }
 
+// Every message for each refused input, in the built-in words and a
+// package's, is in the xml tests' table (InputMessages); apply prints them.
+// The window shows one in each kind of words.
 const char kEnglishMessages[] = R"(<tavik><Interface>
-  <WrongIP>Enter another IP address.</WrongIP><WrongIPCaption>Wrong IP</WrongIPCaption>
   <RussianNick>The Zorvan protocol does not carry Cyrillic letters: use Latin ones.</RussianNick>
   <RussianNickCaption>Enter another nick.</RussianNickCaption>
-  <WrongNick>Enter another nick.</WrongNick><WrongNickCaption>Wrong nick</WrongNickCaption>
 </Interface></tavik>)";
-// Only what the package words changes; an empty element keeps the built-in text.
-const char kOnlyNick[] = "<tavik><Interface><WrongNick>Nick, please.</WrongNick><WrongIP/>"
-                         "</Interface></tavik>";
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, SetupRunInput,
-    testing::Values(
-        InputCase{"BadIP", nullptr, L"Bob", L"10.0.0.1 ", kBadIP, kBadIPCaption},
-        InputCase{"BadIPBeforeBadNick", nullptr, L"Иван", L"::1", kBadIP, kBadIPCaption},
-        InputCase{"Cyrillic", nullptr, L"Bob_ж", L"10.0.0.1", kCyrillic, kBadNick},
-        InputCase{"Placeholder", nullptr, L"Newbie", L"10.0.0.1", kBadNick, kBadNickCaption},
-        InputCase{"Empty", nullptr, L"", L"10.0.0.1", kBadNick, kBadNickCaption},
-        InputCase{"EnglishBadIP", kEnglishMessages, L"Bob", L"1.2.3.x",
-                  L"Enter another IP address.", L"Wrong IP"},
-        InputCase{"EnglishCyrillic", kEnglishMessages, L"Боб", L"1.2.3.4",
-                  L"The Zorvan protocol does not carry Cyrillic letters: use Latin ones.",
-                  L"Enter another nick."},
-        InputCase{"EnglishBadNick", kEnglishMessages, L"", L"1.2.3.4", L"Enter another nick.",
-                  L"Wrong nick"},
-        InputCase{"PartialNick", kOnlyNick, L"Newbie", L"1.2.3.4", L"Nick, please.",
-                  kBadNickCaption},
-        InputCase{"PartialEmptyIP", kOnlyNick, L"Bob", L"x", kBadIP, kBadIPCaption}),
+    testing::Values(InputCase{"BadIP", nullptr, L"Bob", L"10.0.0.1 ", kBadIP, kBadIPCaption},
+                    InputCase{"EnglishCyrillic", kEnglishMessages, L"Боб", L"1.2.3.4",
+                              L"The Zorvan protocol does not carry Cyrillic letters: use Latin "
+                              L"ones.",
+                              L"Enter another nick."}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupRun, FailedAttemptThenGoodOneSavesOnceWithTheSecondValues)
@@ -362,39 +309,6 @@ TEST_F(SetupRun, EnterCommitsLikeNext)
                   "<Nick>Bob</Nick><Server>192.168.1.5</Server></Settings><Share/></Z>");
 }
 
-TEST_F(SetupRun, ReadOnlyFileIsReportedAndCanBeRetried)
-{
-    WriteFile("Zorvan.xml", kZorvanXml);
-    const std::wstring path = text::Utf8ToWide(m_install.PathOf("Zorvan.xml"));
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    Start();
-    ASSERT_TRUE(m_dlg);
-    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
-    driver::SetItemText(m_dlg, IDC_IP, L"10.1.2.3");
-    driver::SetCheck(m_dlg, IDC_SHARE, BST_CHECKED);
-    const driver::MessageBoxInfo info = NextExpectingMessageBox();
-    EXPECT_NE(info.text.find(text::Utf8ToWide(m_install.PathOf("Zorvan.xml"))), std::wstring::npos)
-        << "the message names the file";
-    EXPECT_EQ(info.caption, L"Ошибка записи");
-    EXPECT_EQ(ReadFile("Zorvan.xml"), kZorvanXml);
-
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
-    NextExpectingExit();
-    const std::string saved = ReadFile("Zorvan.xml");
-    EXPECT_EQ(saved.find("<Directory"), saved.rfind("<Directory")) << "one entry, not two";
-    EXPECT_NE(saved.find("<Nick>Bob</Nick>"), std::string::npos);
-}
-
-TEST_F(SetupRun, SetupConfigWithADtdIsRefusedForTheBuiltInTexts)
-{
-    WriteFile("Zorvan.xml", kZorvanXml);
-    WriteFile("tavik.xml", "<!DOCTYPE tavik [<!ENTITY c \"Caption\">]>"
-                           "<tavik><Interface><Caption>&c;</Caption></Interface></tavik>");
-    Start();
-    ASSERT_TRUE(m_dlg);
-    EXPECT_EQ(driver::Text(m_dlg), L"Настройки Клиента");
-}
-
 TEST_F(SetupRun, FileHeldByAnotherProgramIsReportedAndTheRetryWritesOnce)
 {
     WriteFile("Zorvan.xml", kZorvanXml);
@@ -409,6 +323,8 @@ TEST_F(SetupRun, FileHeldByAnotherProgramIsReportedAndTheRetryWritesOnce)
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const driver::MessageBoxInfo info = NextExpectingMessageBox();
     ::CloseHandle(held);
+    EXPECT_NE(info.text.find(text::Utf8ToWide(m_install.PathOf("Zorvan.xml"))), std::wstring::npos)
+        << "the message names the file";
     EXPECT_NE(info.text.find(L"открыт другой программой"), std::wstring::npos) << info.text;
     EXPECT_NE(info.text.find(L"нажмите кнопку ещё раз"), std::wstring::npos) << info.text;
     EXPECT_EQ(info.caption, L"Ошибка записи");
@@ -444,16 +360,6 @@ TEST_F(SetupRun, ConsoleApplyWritesWhatTheWindowWrites)
                    text::Utf8ToWide(m_install.Path()));
     EXPECT_EQ(run.exitCode, 0u) << run.err;
     EXPECT_EQ(ReadFile("Zorvan.xml"), byWindow);
-}
-
-TEST_F(SetupRun, SettingsFileWithoutSettingsElementIsReported)
-{
-    WriteFile("Zorvan.xml", "<Zorvan><Deep><Settings/></Deep></Zorvan>");
-    Start();
-    ASSERT_TRUE(m_dlg);
-    driver::SetItemText(m_dlg, IDC_NICK, L"Bob");
-    EXPECT_EQ(NextExpectingMessageBox().caption, L"Ошибка в файле настроек");
-    EXPECT_EQ(ReadFile("Zorvan.xml"), "<Zorvan><Deep><Settings/></Deep></Zorvan>");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // that looks like an old save's name included, stays byte for byte and
 // attribute for attribute, whatever the file times say. What an earlier
 // version left when killed between its two renames is put back once.
+#include "../common/KeptNodes.h"
 #include "../common/TestDocuments.h"
 #include "XmlFixture.h"
 
@@ -13,6 +14,7 @@
 #include <windows.h>
 
 #include <iterator>
+#include <map>
 #include <vector>
 
 namespace
@@ -261,43 +263,66 @@ TEST_F(InterruptedSave, ALiveSavesFileWithAnOldCreationTimeStays)
     EXPECT_FALSE(m_temp.Exists(name));
 }
 
-// An earlier version killed between its renames left no settings file, the
-// old one as .bak and the new one, complete, as .tmp of the same id.
-TEST_F(InterruptedSave, AnEarlierVersionsKilledSaveIsPutBackOnce)
+// What an earlier version killed between its renames left: no settings file,
+// the old one as .bak and the new one, complete, as .tmp of the same id. It is
+// put back once, and only where that is all it can be.
+using Files = std::map<std::string, std::string>;
+
+struct LegacyCase
 {
-    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "old settings");
-    WriteBytes(LegacySaveFileName(kEndedProcess, ".tmp"), "new settings");
-    WriteBytes("Zorvan.xml.20240131.bak", "a user's backup");
-    Recover();
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), "old settings");
-    EXPECT_EQ(ReadBytes("Zorvan.xml.20240131.bak"), "a user's backup");
-    EXPECT_EQ(FileCount(), 2);
+    const char* name;
+    Files before;
+    Files after; // every file of the folder after the recovery, with its bytes
+};
+
+void PrintTo(const LegacyCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
-// With no settings file, a lone backup may be a user's: it is not moved
-// over the name, and neither is an old save's .bak whose .tmp is not there.
-TEST_F(InterruptedSave, WithoutTheFileALoneBackupIsNotTakenForTheSettings)
+const std::string kLegacyBak = LegacySaveFileName(kEndedProcess, ".bak");
+const std::string kLegacyTmp = LegacySaveFileName(kEndedProcess, ".tmp");
+
+class LegacyLeftovers : public InterruptedSave, public testing::WithParamInterface<LegacyCase>
 {
-    WriteBytes("Zorvan.xml.20240131.bak", "a user's backup");
-    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "no pair");
-    WriteBytes("Zorvan.xml.20240201.tmp", "another half");
+};
+
+TEST_P(LegacyLeftovers, AreRecoveredOnlyWhereTheyCanBeNothingElse)
+{
+    for (const auto& [name, bytes] : GetParam().before)
+        WriteBytes(name, bytes);
     Recover();
-    EXPECT_FALSE(m_temp.Exists("Zorvan.xml"));
-    EXPECT_EQ(ReadBytes("Zorvan.xml.20240131.bak"), "a user's backup");
-    EXPECT_EQ(FileCount(), 3);
+    EXPECT_EQ(FolderFiles(m_temp), GetParam().after);
 }
 
-// The client started after such a kill and wrote a fresh file: the backup
-// may now hold the user's only copy of their settings, and stays.
-TEST_F(InterruptedSave, AnEarlierVersionsBackupStaysOnceAFileIsThere)
-{
-    WriteBytes("Zorvan.xml", "written by the client afresh");
-    WriteBytes(LegacySaveFileName(kEndedProcess, ".bak"), "the user's settings");
-    WriteBytes(LegacySaveFileName(kEndedProcess, ".tmp"), "new settings");
-    Recover();
-    EXPECT_EQ(ReadBytes("Zorvan.xml"), "written by the client afresh");
-    EXPECT_EQ(ReadBytes(LegacySaveFileName(kEndedProcess, ".bak")), "the user's settings");
-    EXPECT_EQ(FileCount(), 3);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LegacyLeftovers,
+    testing::Values(
+        // The old settings are put back; a user's dated backup stays.
+        LegacyCase{"KilledBetweenTheRenames",
+                   {{kLegacyBak, "old settings"},
+                    {kLegacyTmp, "new settings"},
+                    {"Zorvan.xml.20240131.bak", "a user's backup"}},
+                   {{"Zorvan.xml", "old settings"}, {"Zorvan.xml.20240131.bak", "a user's backup"}}},
+        // With no settings file, a lone backup may be a user's: it is not
+        // moved over the name, and neither is an old save's .bak whose .tmp
+        // is not there.
+        LegacyCase{"LoneBackups",
+                   {{"Zorvan.xml.20240131.bak", "a user's backup"},
+                    {kLegacyBak, "no pair"},
+                    {"Zorvan.xml.20240201.tmp", "another half"}},
+                   {{"Zorvan.xml.20240131.bak", "a user's backup"},
+                    {kLegacyBak, "no pair"},
+                    {"Zorvan.xml.20240201.tmp", "another half"}}},
+        // The client started after such a kill and wrote a fresh file: the
+        // backup may now hold the user's only copy of their settings, and stays.
+        LegacyCase{"AFileWrittenSince",
+                   {{"Zorvan.xml", "written by the client afresh"},
+                    {kLegacyBak, "the user's settings"},
+                    {kLegacyTmp, "new settings"}},
+                   {{"Zorvan.xml", "written by the client afresh"},
+                    {kLegacyBak, "the user's settings"},
+                    {kLegacyTmp, "new settings"}}}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace

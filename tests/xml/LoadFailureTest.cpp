@@ -28,15 +28,23 @@ class LoadFailure : public XmlFolderTest, public testing::WithParamInterface<Loa
 {
 };
 
+// A file beside that a DTD could name: none may be read, none told.
 TEST_P(LoadFailure, SaysWhy)
 {
     const LoadCase& c = GetParam();
+    WriteBytes("beside.dtd", "<!ENTITY x \"from beside\">");
+    WriteBytes("secret.txt", "SECRET");
+    std::string bytes = c.bytes; // "@": the folder
+    if (bytes.find('@') != std::string::npos)
+        bytes.replace(bytes.find('@'), 1, m_folder);
     if (c.file)
-        WriteBytes(c.file, c.bytes);
+        WriteBytes(c.file, bytes);
     CXmlDocumentWrapper doc;
     XmlLoadError error;
     EXPECT_EQ(doc.TryLoad(PathOf("doc.xml"), &error), c.expected == XmlLoadFailure::None);
     EXPECT_EQ(error.failure, c.expected) << error.reason;
+    EXPECT_EQ(error.reason.find("SECRET"), std::string::npos) << error.reason;
+    EXPECT_EQ(doc.HasFile(), c.expected == XmlLoadFailure::None);
     if (c.positioned)
     {
         EXPECT_GT(error.line, 0);
@@ -56,6 +64,26 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ExternalEntity", "doc.xml",
                  "<!DOCTYPE r [<!ENTITY x SYSTEM \"doc.xml\">]><r>&x;</r>", XmlLoadFailure::HasDtd,
                  false},
+        // A DTD could define what a value means or name another file: no file
+        // of ours has one, and one that does is refused whatever the DOM makes of it.
+        LoadCase{"DtdAfterADeclaration", "doc.xml",
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE Zorvan>\n<Zorvan><Settings/></Zorvan>",
+                 XmlLoadFailure::HasDtd, false},
+        LoadCase{"InternalEntity", "doc.xml",
+                 "<!DOCTYPE Zorvan [<!ENTITY n \"Bob\">]><Zorvan><Settings><Nick>&n;</Nick>"
+                 "</Settings></Zorvan>",
+                 XmlLoadFailure::HasDtd, false},
+        LoadCase{"ExternalSubset", "doc.xml",
+                 "<!DOCTYPE Zorvan SYSTEM \"beside.dtd\"><Zorvan><Settings/></Zorvan>",
+                 XmlLoadFailure::HasDtd, false},
+        LoadCase{"ExternalEntityBeside", "doc.xml",
+                 "<!DOCTYPE Zorvan [<!ENTITY % e SYSTEM \"beside.dtd\"> %e;]>"
+                 "<Zorvan><Settings>&x;</Settings></Zorvan>",
+                 XmlLoadFailure::HasDtd, false},
+        LoadCase{"ExternalEntityOfAnotherFile", "doc.xml",
+                 "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"@\\secret.txt\">]>"
+                 "<r>&x;</r>",
+                 XmlLoadFailure::HasDtd, false},
         LoadCase{"TooDeep", "doc.xml", Nested(kMaxElementDepth + 44), XmlLoadFailure::TooDeep,
                  false},
         LoadCase{"DeepestAllowed", "doc.xml", Nested(kMaxElementDepth), XmlLoadFailure::None,

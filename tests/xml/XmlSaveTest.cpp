@@ -1,4 +1,5 @@
 #include "XmlFixture.h"
+#include "../common/Obstacles.h"
 
 #include "text/Utf8.h"
 
@@ -73,36 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 using XmlSaveTest = XmlFolderTest;
 
-// A file that names windows-1251 and holds Cyrillic must read back the same.
-TEST_F(XmlSaveTest, Windows1251FileKeepsItsText)
-{
-    const std::string original = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-                                 "<Zorvan><Settings><Nick>old</Nick>"
-                                 "<Path>C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\</Path>"
-                                 "</Settings></Zorvan>\n";
-    CXmlDocumentWrapper doc;
-    LoadText(doc, original, "Zorvan.xml");
-    {
-        CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-        ASSERT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), "C:\\Загрузки\\");
-        CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
-    }
-    ASSERT_TRUE(doc.Save());
-
-    CXmlDocumentWrapper again;
-    ASSERT_TRUE(again.Load(PathOf("Zorvan.xml"))) << ReadBytes("Zorvan.xml");
-    CXmlNodeWrapper root(again.GetRootNode(), TRUE);
-    CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Path"), TRUE).GetText(), "C:\\Загрузки\\");
-    EXPECT_EQ(CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).GetText(), "Bob");
-}
-
 struct Windows1251Text
 {
     const char* name;
     std::string bytes; // in Windows-1251
     std::string text;  // the same, in UTF-8
+    const char* eol = "\r\n"; // the file's line ends
 };
 
 class Windows1251FileText : public XmlFolderTest,
@@ -117,9 +94,9 @@ TEST_P(Windows1251FileText, ReadsBackTheSame)
 {
     CXmlDocumentWrapper doc;
     LoadText(doc,
-             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<Zorvan><Settings>"
-             "<Nick>old</Nick><Path>" +
-                 GetParam().bytes + "</Path></Settings></Zorvan>\r\n",
+             "<?xml version=\"1.0\" encoding=\"windows-1251\"?>" + std::string(GetParam().eol) +
+                 "<Zorvan><Settings><Nick>old</Nick><Path>" + GetParam().bytes +
+                 "</Path></Settings></Zorvan>" + GetParam().eol,
              "Zorvan.xml");
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
@@ -140,58 +117,55 @@ TEST_P(Windows1251FileText, ReadsBackTheSame)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Windows1251FileText,
-    testing::Values(Windows1251Text{"NotUtf8", "\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8", "Загрузки"},
+    testing::Values(Windows1251Text{"NotUtf8", "C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\",
+                                    "C:\\Загрузки\\"},
+                    Windows1251Text{"LineFeeds", "C:\\\xC7\xE0\xE3\xF0\xF3\xE7\xEA\xE8\\",
+                                    "C:\\Загрузки\\", "\n"},
                     // A capital letter before Ё or №: lead and continuation bytes.
                     Windows1251Text{"CapitalBeforeYo", "\xC4\xA8", "ДЁ"},
                     Windows1251Text{"CapitalBeforeNumero", "\xD2\xB9 5", "Т№ 5"}),
     [](const testing::TestParamInfo<Windows1251Text>& info) { return info.param.name; });
 
-// Each way a save can fail leaves the original byte for byte, and no stray file.
+// Each way a save can fail leaves the original byte for byte, its attributes
+// as they were, and no stray file.
 class XmlSaveFailure : public XmlFolderTest
 {
 protected:
     const std::string m_original = "<Zorvan><Settings><Nick>old</Nick></Settings></Zorvan>";
-
-    void ChangeAndExpectNoSave(CXmlDocumentWrapper& doc)
-    {
-        {
-            CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-            CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
-            CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
-        }
-        EXPECT_FALSE(doc.Save());
-        EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
-        EXPECT_EQ(FileCount(), 1);
-    }
 };
 
-TEST_F(XmlSaveFailure, ReadOnlyFile)
-{
-    CXmlDocumentWrapper doc;
-    LoadText(doc, m_original, "Zorvan.xml");
-    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
-    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    ChangeAndExpectNoSave(doc);
-    EXPECT_TRUE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
-}
-
-TEST_F(XmlSaveFailure, FileHeldOpenWithoutSharing)
-{
-    CXmlDocumentWrapper doc;
-    LoadText(doc, m_original, "Zorvan.xml");
+const ObstacleCase kSaveObstacles[] = {
+    {"ReadOnly", Put<CReadOnly>, 0, nullptr},
     // Another program holds the file and shares nothing.
-    HANDLE held = ::CreateFileW(text::Utf8ToWide(PathOf("Zorvan.xml")).c_str(), GENERIC_READ, 0,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {"HeldOpenWithoutSharing", Hold<0>, 0, nullptr},
+};
+
+class XmlSaveBlocked : public XmlSaveFailure, public testing::WithParamInterface<ObstacleCase>
+{
+};
+
+TEST_P(XmlSaveBlocked, LeavesTheFile)
+{
+    CXmlDocumentWrapper doc;
+    LoadText(doc, m_original, "Zorvan.xml");
     {
         CXmlNodeWrapper root(doc.GetRootNode(), TRUE);
-        CXmlNodeWrapper(root.FindChild("Settings"), TRUE).SetText("x");
+        CXmlNodeWrapper settings(root.FindChild("Settings"), TRUE);
+        CXmlNodeWrapper(settings.FindChild("Nick"), TRUE).SetText("Bob");
     }
-    EXPECT_FALSE(doc.Save());
-    ::CloseHandle(held);
+    const std::wstring path = text::Utf8ToWide(PathOf("Zorvan.xml"));
+    {
+        const auto obstacle = GetParam().put(PathOf("Zorvan.xml"));
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        EXPECT_FALSE(doc.Save());
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()), attributes);
+    }
     EXPECT_EQ(ReadBytes("Zorvan.xml"), m_original);
     EXPECT_EQ(FileCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, XmlSaveBlocked, testing::ValuesIn(kSaveObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(XmlSaveFailure, FolderGone)
 {

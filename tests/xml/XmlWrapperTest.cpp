@@ -151,21 +151,6 @@ TEST_F(XmlWrapperTest, LoadsFromAPathThatLooksLikeAnEscape)
     EXPECT_EQ(ReadBytes("Setup%20Files Путь\\Zorvan.xml"), "<r><Nick>b</Nick></r>");
 }
 
-// Neither file may make the program read anything else.
-TEST_F(XmlWrapperTest, ExternalEntityIsNotRead)
-{
-    WriteBytes("secret.txt", "SECRET");
-    CXmlDocumentWrapper doc;
-    const std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"" +
-                             PathOf("secret.txt") + "\">]><r>&x;</r>";
-    WriteBytes("doc.xml", text);
-    XmlLoadError error;
-    EXPECT_FALSE(doc.TryLoad(PathOf("doc.xml"), &error));
-    EXPECT_EQ(error.failure, XmlLoadFailure::HasDtd);
-    EXPECT_EQ(error.reason.find("SECRET"), std::string::npos);
-    EXPECT_FALSE(doc.HasFile());
-}
-
 TEST_F(XmlWrapperTest, EntityExpansionBombIsRefusedQuickly)
 {
     std::string text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a0 \"lol\">";
@@ -208,50 +193,6 @@ TEST_F(XmlWrapperTest, VeryDeepNestingIsRefusedAsTooDeep)
 
 namespace
 {
-
-struct DoctypeCase
-{
-    const char* name;
-    std::string text;
-};
-
-class XmlDoctype : public XmlFolderTest, public testing::WithParamInterface<DoctypeCase>
-{
-};
-
-// A DTD could define what a value means or name another file: no file of
-// ours has one, and one that does is refused whatever the DOM makes of it.
-TEST_P(XmlDoctype, IsRefused)
-{
-    WriteBytes("beside.dtd", "<!ENTITY x \"from beside\">");
-    WriteBytes("doc.xml", GetParam().text);
-    CXmlDocumentWrapper doc;
-    bool loaded = true;
-    try
-    {
-        loaded = doc.Load(PathOf("doc.xml"));
-    }
-    catch (const _com_error&)
-    {
-        loaded = false;
-    }
-    EXPECT_FALSE(loaded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, XmlDoctype,
-    testing::Values(
-        DoctypeCase{"Plain",
-                    "<?xml version=\"1.0\"?>\n<!DOCTYPE Zorvan>\n<Zorvan><Settings/></Zorvan>"},
-        DoctypeCase{"InternalEntity",
-                    "<!DOCTYPE Zorvan [<!ENTITY n \"Bob\">]><Zorvan><Settings><Nick>&n;</Nick>"
-                    "</Settings></Zorvan>"},
-        DoctypeCase{"ExternalSubset",
-                    "<!DOCTYPE Zorvan SYSTEM \"beside.dtd\"><Zorvan><Settings/></Zorvan>"},
-        DoctypeCase{"ExternalEntityBeside",
-                    "<!DOCTYPE Zorvan [<!ENTITY % e SYSTEM \"beside.dtd\"> %e;]>"
-                    "<Zorvan><Settings>&x;</Settings></Zorvan>"}),
-    [](const auto& info) { return info.param.name; });
 
 TEST_F(XmlWrapperTest, StaleTemporaryFilesOfThisFileGoAtTheNextSave)
 {
