@@ -58,11 +58,14 @@ std::string HeaderLinesAsLabel(const std::string& title, const std::string& text
         if (!label.empty())
             label += '\n';
         for (const char c : *line)
-            label += c == '&' ? std::string("&&") : std::string(1, c);
+        {
+            if (c == '&')
+                label += '&';
+            label += c;
+        }
     }
     return label;
 }
-
 
 } // namespace
 

@@ -39,9 +39,8 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
     const Installation installation =
         OpenInstallation(InstallationFolder(folder), settings, setup,
                          dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
-    if (RefuseUnusableInstallation(installation, report) ||
-        RefuseUnusableFolder(given.downloadDir, report) ||
-        (given.AutoAddress() && RefuseNoAddress(installation, report)))
+    // Left out, the address is the machine's own, as the window shows it.
+    if (RefuseUnusableRun(installation, given, given.AutoAddress(), report))
         return report;
     const StartValues& start = installation.start;
 

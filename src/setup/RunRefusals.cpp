@@ -45,3 +45,11 @@ bool RefuseNoAddress(const Installation& installation, RunReport& report)
                                 "with --ip=ADDRESS (or --ip= for none)");
     return true;
 }
+
+bool RefuseUnusableRun(const Installation& installation, const GivenChoices& given,
+                       bool addressTaken, RunReport& report)
+{
+    return RefuseUnusableInstallation(installation, report) ||
+           RefuseUnusableFolder(given.downloadDir, report) ||
+           (addressTaken && RefuseNoAddress(installation, report));
+}

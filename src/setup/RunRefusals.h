@@ -22,3 +22,10 @@ bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, RunRepo
 // Refuses into report (exit 2) a run that takes the machine's address
 // (--ip=auto) where the machine has none. False when it has one.
 bool RefuseNoAddress(const Installation& installation, RunReport& report);
+
+// The three above, as every run that may write Zorvan.xml (apply, set) makes
+// them before it looks at a value: the installation, the download folder
+// given, and the machine's address where the run takes it (addressTaken).
+// False when the run can go on.
+bool RefuseUnusableRun(const Installation& installation, const GivenChoices& given,
+                       bool addressTaken, RunReport& report);

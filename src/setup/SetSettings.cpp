@@ -113,9 +113,8 @@ RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool
     const Installation installation =
         OpenInstallation(InstallationFolder(folder), settings, setup,
                          dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
-    if (RefuseUnusableInstallation(installation, report) ||
-        RefuseUnusableFolder(given.downloadDir, report) ||
-        (given.ip && *given.ip == kAutoAddress && RefuseNoAddress(installation, report)))
+    // Left out, the address stays as the file has it.
+    if (RefuseUnusableRun(installation, given, given.ip == kAutoAddress, report))
         return report;
     const MessageTexts& texts = installation.start.messages;
 

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// Why an installer test cannot start: the test command builds the example
+// installers first, so a run without them has checked nothing and fails.
+inline constexpr char kInstallersNotBuilt[] =
+    "no installers in the build: run scripts/installers --tests first";
+
 // A handle of the Windows Installer API, closed with its owner.
 class CMsiHandle
 {

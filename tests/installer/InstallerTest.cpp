@@ -271,7 +271,7 @@ protected:
     void SetUp() override
     {
         if (!Built(std::get<Kind>(GetParam())))
-            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Installers, SilentInstall,
 TEST(NsisSilent, StopsWhenItCannotUseTheFolderGiven)
 {
     if (!Built(Kind::Nsis))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+        GTEST_FAIL() << kInstallersNotBuilt;
     // NSIS would install into the default folder instead, without a word.
     CTempFolder temp("NsisRelativeFolder");
     const std::wstring log = text::Utf8ToWide(temp.PathOf("setup.log"));
@@ -376,7 +376,7 @@ TEST(NsisSilent, StopsWhenItCannotUseTheFolderGiven)
 TEST(NsisSilent, FailsWhenAFileCannotBeInstalled)
 {
     if (!Built(Kind::Nsis))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+        GTEST_FAIL() << kInstallersNotBuilt;
     CInstallation installation(Kind::Nsis, "NsisFileHeld");
     // Over an earlier installation: a folder the setup did not make is refused
     // before any file.
@@ -441,7 +441,7 @@ bool ClickWhenEnabled(HWND dialog)
 TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
 {
     if (!Built(Kind::Nsis))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+        GTEST_FAIL() << kInstallersNotBuilt;
     CInstallation installation(Kind::Nsis, "NsisInteractive");
     const CStartedProgram setup(L"\"" + InstallerPath(Kind::Nsis) + L"\" /NICK=Ignored /D=" +
                                 installation.Folder() + L"\\");
@@ -477,7 +477,7 @@ protected:
     void SetUp() override
     {
         if (!Built(Kind::Msi))
-            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
@@ -631,7 +631,7 @@ protected:
         const Kind kind = GetParam().kind;
         if (!Built(kind) ||
             ::GetFileAttributesW(InstallerPath(kind, true).c_str()) == INVALID_FILE_ATTRIBUTES)
-            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 

@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         if (!Built(GetParam()))
-            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
@@ -304,7 +304,7 @@ protected:
     void SetUp() override
     {
         if (!Built())
-            GTEST_SKIP() << "no installers in the build: run scripts/installers";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
@@ -380,7 +380,7 @@ std::wstring RememberedFolder()
 TEST(MsiLaterRuns, AnUpgradeFindsTheFolderAndKeepsTheSettings)
 {
     if (!Built() || !Built(true))
-        GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+        GTEST_FAIL() << kInstallersNotBuilt;
     CMsiInstallation installation("MsiLater");
     InstallerRun run = installation.Install({L"NICK=Alice", L"IP=10.1.2.3",
                                              L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1",
@@ -401,7 +401,7 @@ TEST(MsiLaterRuns, AnUpgradeFindsTheFolderAndKeepsTheSettings)
 TEST(MsiLaterRuns, OneValueChangesOnlyThatOne)
 {
     if (!Built())
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+        GTEST_FAIL() << kInstallersNotBuilt;
     CMsiInstallation installation("MsiOneValue");
     InstallerRun run = installation.Install({L"NICK=Alice", L"IP=10.1.2.3",
                                              L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1",
@@ -426,7 +426,7 @@ TEST(MsiLaterRuns, OneValueChangesOnlyThatOne)
 TEST(MsiFolderTrust, RefusesAFolderOthersMayChange)
 {
     if (!Built())
-        GTEST_SKIP() << "no installers in the build: run scripts/installers";
+        GTEST_FAIL() << kInstallersNotBuilt;
     const std::wstring open = L"Z:\\tmp";
     if (!IsWine() || ::GetFileAttributesW(open.c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";

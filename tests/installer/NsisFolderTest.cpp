@@ -162,7 +162,7 @@ protected:
     void SetUp() override
     {
         if (!Built())
-            GTEST_SKIP() << "no installers in the build: run scripts/installers --tests";
+            GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
@@ -299,8 +299,10 @@ bool LetOthersWrite(const std::wstring& folder)
         return done;
     }
     using UnixName = char*(__cdecl*)(const wchar_t*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through the generic function type, which any function pointer may
+    // pass through: the export is not a FARPROC's shape.
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     char* name = unixName ? unixName(folder.c_str()) : nullptr;
     if (!name)
         return false;
