@@ -216,7 +216,12 @@ std::string LevelFault(const std::wstring& level, FolderRole role, PSID elevated
 
 } // namespace
 
-std::string InstallationFolderFault(const std::wstring& folder)
+namespace
+{
+
+// folder as a full path whose levels can be judged, without a final
+// separator (a drive's root keeps its own); else why not.
+std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
 {
     // Only a drive of this machine: a share's rights are its server's.
     const bool driveAbsolute = folder.size() >= 3 && folder[1] == L':' &&
@@ -229,16 +234,22 @@ std::string InstallationFolderFault(const std::wstring& folder)
         return "'" + text::WideToUtf8(folder) + "' is on a network drive";
     // "..", "." and doubled separators resolved as the system will, so that
     // the levels judged are the ones the path reaches.
-    wchar_t full[MAX_PATH * 4];
-    const DWORD length = ::GetFullPathNameW(folder.c_str(), ARRAYSIZE(full), full, nullptr);
-    if (length == 0 || length >= ARRAYSIZE(full))
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD length = ::GetFullPathNameW(folder.c_str(), ARRAYSIZE(buffer), buffer, nullptr);
+    if (length == 0 || length >= ARRAYSIZE(buffer))
         return "'" + text::WideToUtf8(folder) + "' is not a path this check can follow";
-    std::wstring level(full, length);
-    while (level.size() > 3 && (level.back() == L'\\' || level.back() == L'/'))
-        level.pop_back();
+    full.assign(buffer, length);
+    while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
+        full.pop_back();
+    return std::string();
+}
+
+// level in role, then every level above it up to the drive's root as an
+// ancestor; the first that fails, as "'PATH' " and why.
+std::string ChainFault(std::wstring level, FolderRole role)
+{
     std::vector<BYTE> caller = ElevatedCaller();
     const PSID elevatedCaller = caller.empty() ? nullptr : caller.data();
-    FolderRole role = FolderRole::Target;
     for (;;)
     {
         const std::string fault = LevelFault(level, role, elevatedCaller);
@@ -250,4 +261,32 @@ std::string InstallationFolderFault(const std::wstring& folder)
         level.erase(slash <= 2 ? 3 : slash);
         role = FolderRole::Ancestor;
     }
+}
+
+} // namespace
+
+std::string InstallationFolderFault(const std::wstring& folder)
+{
+    std::wstring level;
+    const std::string fault = FullLocalPath(folder, level);
+    return fault.empty() ? ChainFault(level, FolderRole::Target) : fault;
+}
+
+std::string PlannedFolderFault(const std::wstring& folder)
+{
+    std::wstring level;
+    const std::string fault = FullLocalPath(folder, level);
+    if (!fault.empty())
+        return fault;
+    FolderRole role = FolderRole::Target;
+    while (level.size() > 3 && ::GetFileAttributesW(level.c_str()) == INVALID_FILE_ATTRIBUTES)
+    {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            break; // judged as it is: a level that cannot be seen fails there
+        const size_t slash = level.find_last_of(L'\\');
+        level.erase(slash <= 2 ? 3 : slash);
+        role = FolderRole::Ancestor;
+    }
+    return ChainFault(level, role);
 }

@@ -40,3 +40,10 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
 // fails, in UTF-8. Each level is read through one handle that does not follow
 // a reparse point, so what is judged is the level itself.
 std::string InstallationFolderFault(const std::wstring& folder);
+
+// folder: as for InstallationFolderFault, but it need not exist yet. "" when
+// it exists and passes as InstallationFolderFault judges it, or when it does
+// not and every level above it that exists passes as an ancestor: nobody
+// but administrators can then replace the way to it. Whether someone else
+// made the folder before the installer does is for a check once it is made.
+std::string PlannedFolderFault(const std::wstring& folder);

@@ -41,6 +41,32 @@ bool SetProperty(MSIHANDLE install, const wchar_t* name, const std::wstring& val
     return ::MsiSetPropertyW(install, name, value.c_str()) == ERROR_SUCCESS;
 }
 
+bool ReadBinary(MSIHANDLE install, const wchar_t* key, std::string& bytes)
+{
+    const CMsiHandle database(::MsiGetActiveDatabase(install));
+    CMsiHandle view, record;
+    const CMsiHandle keyRecord(::MsiCreateRecord(1));
+    if (!database.get() || !keyRecord.get())
+        return false;
+    ::MsiRecordSetStringW(keyRecord.get(), 1, key);
+    if (::MsiDatabaseOpenViewW(database.get(), L"SELECT `Data` FROM `Binary` WHERE `Name` = ?",
+                               view.Receive()) != ERROR_SUCCESS ||
+        ::MsiViewExecute(view.get(), keyRecord.get()) != ERROR_SUCCESS ||
+        ::MsiViewFetch(view.get(), record.Receive()) != ERROR_SUCCESS)
+        return false;
+    bytes.clear();
+    char buffer[64 * 1024];
+    for (;;)
+    {
+        DWORD got = sizeof buffer;
+        if (::MsiRecordReadStream(record.get(), 1, buffer, &got) != ERROR_SUCCESS)
+            return false;
+        if (got == 0)
+            return true;
+        bytes.append(buffer, got);
+    }
+}
+
 void LogInfo(MSIHANDLE install, const std::string& text)
 {
     SendText(install, INSTALLMESSAGE_INFO, text);
@@ -49,6 +75,11 @@ void LogInfo(MSIHANDLE install, const std::string& text)
 void ReportError(MSIHANDLE install, const std::string& text)
 {
     SendText(install, INSTALLMESSAGE(INSTALLMESSAGE_ERROR | MB_OK | MB_ICONERROR), text);
+}
+
+void ShowInformation(MSIHANDLE install, const std::string& text)
+{
+    SendText(install, INSTALLMESSAGE(INSTALLMESSAGE_USER | MB_OK | MB_ICONINFORMATION), text);
 }
 
 void LogReport(MSIHANDLE install, const RunReport& report)

@@ -1,36 +1,48 @@
 // The package's settings step: scheduled as the installation is planned,
 // run when its script runs, with the installer's rights.
 //
-// FindSettings (immediate, execute sequence, after CostFinalize): sets
-// ZorvanSettingsFound when INSTALLFOLDER already holds a Zorvan.xml, kept
-// from an earlier installation, so that a later run changes only the values
-// given.
+// FindSettings (immediate, both sequences, after CostFinalize): sets
+// ZorvanSettingsFound when INSTALLFOLDER already holds a Zorvan.xml, as the
+// installing user sees it. A hint for planning only (whether the window
+// shows, whether values are checked early, who may give them): the settings
+// step decides again from the folder itself.
 //
-// ScheduleSettings (immediate, before InstallInitialize, as the installing
-// user): hands the values to ApplySettings as its CustomActionData
-// (ActionData.h): the five value properties, INSTALLFOLDER and whether this
-// is a first installation. Only properties travel; no file is named. It
-// refuses what it can before anything changes: a SHARE or LANGUAGE that is
-// no word of theirs, and on a later run any value the settings step would
-// refuse (a dry run against the installed settings), so that a refused
-// upgrade never has to be rolled back.
+// RefuseLaterValues (immediate, before InstallInitialize, conditioned in the
+// package on a later run with values and no AdminUser): stops the run before
+// anything changes, saying why.
+//
+// ScheduleSettings (immediate, before InstallInitialize): hands the values to
+// ApplySettings as its CustomActionData (ActionData.h): the five value
+// properties, INSTALLFOLDER, whether an earlier installation was seen
+// (ZorvanLaterRun), whether AdminUser is set, and the digest of the package's
+// own Zorvan.xml. Only properties and the package's own bytes travel; no
+// file is named. It refuses what it can before anything changes: a SHARE or
+// LANGUAGE that is no word of theirs, and on a later run any value the
+// settings step would refuse (a dry run against the installed settings), so
+// that a refused upgrade never has to be rolled back.
 //
 // ApplySettings (deferred, not impersonated: it runs as LocalSystem, the only
 // account that may write into Program Files under UAC): checks that only
 // administrators can change the installation folder and every folder above
-// it, then writes the values into its Zorvan.xml with the apply core, the
-// same one tavikcli apply runs (a later run: tavikcli set's, which changes
-// only the values given). It starts no process and loads nothing from
-// the folder. Every line of the run goes to the installation's log; a
-// refusal is the installation's error, with apply's own words, and fails it.
-#include "file/FolderTrust.h"
+// it, then reads the Zorvan.xml the files left there and decides
+// (SettingsStepOf): the package's own copy on a first installation takes the
+// window's commit, the one tavikcli apply runs; anything else is somebody's
+// settings, of which only the values given change (tavikcli set's core),
+// and only when an administrator gives them. It starts no process and loads
+// nothing from the folder. Every line of the run goes to the installation's
+// log; a refusal is the installation's error, with apply's own words, and
+// fails it.
+#include "file/WholeFile.h"
 #include "msiaction/ActionData.h"
 #include "msiaction/ActionGuard.h"
+#include "msiaction/ContentDigest.h"
+#include "msiaction/FolderActions.h"
 #include "msiaction/MsiSession.h"
 #include "msiaction/SettingsRun.h"
 #include "setup/ApplySetup.h"
 #include "setup/InstallFolder.h"
 #include "setup/SetSettings.h"
+#include "setup/SystemText.h"
 #include "text/Utf8.h"
 
 #include <windows.h>
@@ -40,14 +52,21 @@ namespace
 
 using namespace msiaction;
 
-// The settings Zorvan.xml is written with (or, with dryRun, checked
-// against): a first installation takes the window's commit, where every
-// value not given is the package's preset; a later one must keep every
-// value not given.
-RunReport WriteSettings(const std::string& folder, const SettingsRun& run, bool dryRun)
+// Said when a value is given on a later run by someone who may not change
+// the settings: at planning (RefuseLaterValues) and by the settings step.
+constexpr char kAdministratorsOnly[] =
+    "Zorvan's settings can be changed on a later run only by an administrator: run msiexec "
+    "from a command prompt opened as administrator, or leave NICK, IP, DOWNLOADFOLDER, SHARE "
+    "and LANGUAGE out to keep the settings as they are";
+
+// The Zorvan.xml in folder, read as it is now; else why not, in words.
+std::string ReadSettingsFile(const std::string& folder, std::string& bytes)
 {
-    return run.first ? ApplySetup(folder, run.given, dryRun)
-                     : SetSettings(folder, run.given, dryRun);
+    const std::wstring path = text::Utf8ToWide(folder) + L"\\Zorvan.xml";
+    if (file::ReadWholeFile(path, bytes))
+        return std::string();
+    const DWORD error = ::GetLastError();
+    return text::WideToUtf8(path) + " cannot be read (" + SystemText(error) + ")";
 }
 
 UINT ApplySettingsIn(MSIHANDLE install)
@@ -65,34 +84,73 @@ UINT ApplySettingsIn(MSIHANDLE install)
         return ERROR_INSTALL_FAILURE;
     }
     const std::string folder = InstallationFolder(run.folder);
-    const std::string fault = InstallationFolderFault(text::Utf8ToWide(folder));
-    if (!fault.empty())
+    refusal = InstallFolderRefusal(text::Utf8ToWide(folder), false);
+    if (!refusal.empty())
     {
-        ReportError(install, "Zorvan.xml is not written: " + fault +
-                                 ". Install into a folder that only administrators can change, "
-                                 "such as the one the package proposes.");
+        ReportError(install, "Zorvan.xml is not written. " + refusal);
         return ERROR_INSTALL_FAILURE;
     }
-    LogInfo(install, std::string(run.first ? "first installation" : "later run") +
-                         ": the settings in " + folder + " are written");
+    // What is there now, as LocalSystem sees it: a file that cannot be read
+    // is nobody's to overwrite.
+    std::string bytes;
+    refusal = ReadSettingsFile(folder, bytes);
+    if (!refusal.empty())
+    {
+        ReportError(install, "Zorvan.xml is not written: " + refusal);
+        return ERROR_INSTALL_FAILURE;
+    }
+    const std::wstring digest = ContentDigest(bytes);
+    if (digest.empty())
+    {
+        ReportError(install, "Zorvan.xml is not written: its digest cannot be made (" +
+                                 SystemText(::GetLastError()) + ")");
+        return ERROR_INSTALL_FAILURE;
+    }
+    switch (SettingsStepOf(run, digest == run.shipped))
+    {
+    case SettingsStep::Keep:
+        LogInfo(install, "later run without values: the settings in " + folder +
+                             "\\Zorvan.xml are kept");
+        return ERROR_SUCCESS;
+    case SettingsStep::RefuseToChange:
+        ReportError(install, std::string(kAdministratorsOnly) + "; Zorvan.xml is not written");
+        return ERROR_INSTALL_FAILURE;
+    case SettingsStep::Apply:
+    {
+        LogInfo(install, "first installation: the settings in " + folder + " are written");
+        const CComScope com;
+        const RunReport report = ApplySetup(folder, run.given, false);
+        LogReport(install, report);
+        return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
+    }
+    case SettingsStep::Set:
+        break;
+    }
+    LogInfo(install, "later run: the values given are written into the settings in " + folder);
     const CComScope com;
-    const RunReport report = WriteSettings(folder, run, false);
+    const RunReport report = SetSettings(folder, run.given, false);
     LogReport(install, report);
     return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
 }
 
 UINT ScheduleSettingsIn(MSIHANDLE install)
 {
-    std::vector<std::pair<std::wstring, std::wstring>> fields = {
-        {kFolderField, GetProperty(install, L"INSTALLFOLDER")},
-        {kRunField, GetProperty(install, L"ZorvanSettingsFound").empty() ? kFirstRun : kLaterRun}};
-    for (const wchar_t* name : kValueProperties)
+    std::string shipped;
+    const std::wstring digest =
+        ReadBinary(install, L"StagedZorvanXml", shipped) ? ContentDigest(shipped) : std::wstring();
+    if (digest.empty())
     {
-        const std::wstring value = GetProperty(install, name);
-        if (!value.empty())
-            fields.emplace_back(name, value);
+        ReportError(install, "The package's own Zorvan.xml cannot be read from its Binary "
+                             "table; nothing is installed");
+        return ERROR_INSTALL_FAILURE;
     }
-    const std::wstring data = EncodeActionData(fields);
+    std::vector<std::pair<std::wstring, std::wstring>> values;
+    for (const wchar_t* name : kValueProperties)
+        values.emplace_back(name, GetProperty(install, name));
+    const std::wstring data = EncodeActionData(
+        FieldsOf(GetProperty(install, L"INSTALLFOLDER"),
+                 !GetProperty(install, L"ZorvanLaterRun").empty(),
+                 !GetProperty(install, L"AdminUser").empty(), digest, values));
     ActionFields decoded;
     SettingsRun run;
     std::string refusal = DecodeActionData(data, decoded)
@@ -103,15 +161,27 @@ UINT ScheduleSettingsIn(MSIHANDLE install)
         ReportError(install, refusal + "; nothing is installed");
         return ERROR_INSTALL_FAILURE;
     }
-    if (!run.first)
+    // Checked now against the settings there, so that a refused value stops
+    // the installation before anything changes.
+    if (!GetProperty(install, L"ZorvanSettingsFound").empty() && run.administrator &&
+        !NothingGiven(run.given))
     {
         const CComScope com;
-        const RunReport check = WriteSettings(InstallationFolder(run.folder), run, true);
+        const RunReport check = SetSettings(InstallationFolder(run.folder), run.given, true);
         LogReport(install, check);
         if (check.exitCode != ApplyWritten)
             return ERROR_INSTALL_FAILURE;
     }
     return SetProperty(install, L"ApplySettings", data) ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
+}
+
+// Its condition in the package says when: a later run, values given, and no
+// AdminUser. Only the refusal is here, so that its words reach the log and
+// the error box wherever Windows Installer runs it.
+UINT RefuseLaterValuesIn(MSIHANDLE install)
+{
+    ReportError(install, std::string(kAdministratorsOnly) + "; nothing is installed");
+    return ERROR_INSTALL_FAILURE;
 }
 
 UINT FindSettingsIn(MSIHANDLE install)
@@ -134,6 +204,11 @@ extern "C" UINT __stdcall ScheduleSettings(MSIHANDLE install)
 {
     return Guarded(install, "Planning the settings step",
                    [install] { return ScheduleSettingsIn(install); });
+}
+
+extern "C" UINT __stdcall RefuseLaterValues(MSIHANDLE install)
+{
+    return Guarded(install, "Refusing values", [install] { return RefuseLaterValuesIn(install); });
 }
 
 extern "C" UINT __stdcall FindSettings(MSIHANDLE install)

@@ -21,14 +21,33 @@ std::optional<std::string> ValueOf(const ActionFields& fields, const wchar_t* na
 
 } // namespace
 
+bool NothingGiven(const GivenChoices& given)
+{
+    return !given.nick && !given.ip && !given.downloadDir && !given.sharing && !given.language;
+}
+
+SettingsStep SettingsStepOf(const SettingsRun& run, bool settingsAreShipped)
+{
+    if (!run.earlier && settingsAreShipped)
+        return SettingsStep::Apply;
+    if (NothingGiven(run.given))
+        return SettingsStep::Keep;
+    return run.administrator ? SettingsStep::Set : SettingsStep::RefuseToChange;
+}
+
 std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run)
 {
     const std::optional<std::string> folder = ValueOf(fields, kFolderField);
-    const auto kind = fields.find(kRunField);
-    if (!folder || kind == fields.end() || (kind->second != kFirstRun && kind->second != kLaterRun))
+    const auto earlier = fields.find(kEarlierField);
+    const auto administrator = fields.find(kAdministratorField);
+    const auto shipped = fields.find(kShippedField);
+    if (!folder || earlier == fields.end() || administrator == fields.end() ||
+        shipped == fields.end() || shipped->second.empty())
         return "the installation's data for its settings step is incomplete";
     run.folder = *folder;
-    run.first = kind->second == kFirstRun;
+    run.earlier = earlier->second == L"1";
+    run.administrator = administrator->second == L"1";
+    run.shipped = shipped->second;
     run.given = GivenChoices();
     run.given.nick = ValueOf(fields, L"NICK");
     run.given.ip = ValueOf(fields, L"IP");
@@ -47,6 +66,21 @@ std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run)
         run.given.language = named->language;
     }
     return std::string();
+}
+
+std::vector<std::pair<std::wstring, std::wstring>>
+FieldsOf(const std::wstring& folder, bool earlier, bool administrator, const std::wstring& shipped,
+         const std::vector<std::pair<std::wstring, std::wstring>>& values)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> fields = {
+        {kFolderField, folder},
+        {kEarlierField, earlier ? L"1" : L"0"},
+        {kAdministratorField, administrator ? L"1" : L"0"},
+        {kShippedField, shipped}};
+    for (const auto& value : values)
+        if (!value.second.empty())
+            fields.push_back(value);
+    return fields;
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> PropertiesOf(const GivenChoices& given)

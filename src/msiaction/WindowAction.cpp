@@ -11,6 +11,12 @@
 // Escape, a window that could not start or ended in failure: the value
 // properties are cleared, nothing is applied and Zorvan.xml stays as
 // shipped. The staging folder goes on every way out.
+//
+// TellSettingsKept, in its place on a later run (an upgrade, or the product
+// again after an uninstallation left the settings): the window would start
+// from the package's presets, never from the settings there, and Next would
+// write all of them; so it is not shown, and the user is told that the
+// settings stay and how to change them.
 #include "msiaction/ActionGuard.h"
 #include "msiaction/MsiSession.h"
 #include "msiaction/SettingsRun.h"
@@ -38,33 +44,6 @@ struct StagedFile
 const StagedFile kStagedFiles[] = {{L"StagedTavikExe", L"tavik.exe"},
                                    {L"StagedZorvanXml", L"Zorvan.xml"},
                                    {L"StagedTavikXml", L"tavik.xml"}};
-
-// The Binary table's stream key, whole; false when it cannot be read.
-bool ReadBinary(MSIHANDLE install, const wchar_t* key, std::string& bytes)
-{
-    const CMsiHandle database(::MsiGetActiveDatabase(install));
-    CMsiHandle view, record;
-    const CMsiHandle keyRecord(::MsiCreateRecord(1));
-    if (!database.get() || !keyRecord.get())
-        return false;
-    ::MsiRecordSetStringW(keyRecord.get(), 1, key);
-    if (::MsiDatabaseOpenViewW(database.get(), L"SELECT `Data` FROM `Binary` WHERE `Name` = ?",
-                               view.Receive()) != ERROR_SUCCESS ||
-        ::MsiViewExecute(view.get(), keyRecord.get()) != ERROR_SUCCESS ||
-        ::MsiViewFetch(view.get(), record.Receive()) != ERROR_SUCCESS)
-        return false;
-    bytes.clear();
-    char buffer[64 * 1024];
-    for (;;)
-    {
-        DWORD got = sizeof buffer;
-        if (::MsiRecordReadStream(record.get(), 1, buffer, &got) != ERROR_SUCCESS)
-            return false;
-        if (got == 0)
-            return true;
-        bytes.append(buffer, got);
-    }
-}
 
 // bytes into a new file at path; false when it cannot be made or written.
 bool WriteNewFile(const std::wstring& path, const std::string& bytes)
@@ -173,7 +152,31 @@ UINT StageAndRunTavikIn(MSIHANDLE install)
     return ERROR_SUCCESS;
 }
 
+UINT TellSettingsKeptIn(MSIHANDLE install)
+{
+    // INSTALLFOLDER ends in a backslash; the folder argument must not, or
+    // it would escape the closing quote.
+    const std::string folder = text::WideToUtf8(GetProperty(install, L"INSTALLFOLDER"));
+    std::string bare = folder;
+    while (bare.size() > 3 && bare.back() == '\\')
+        bare.pop_back();
+    const std::string kept =
+        "Zorvan's settings in " + bare + "\\Zorvan.xml are kept as they are: this installation "
+        "changes none of them. To change one later, run \"" + bare + "\\tavikcli.exe\" set \"" +
+        bare + "\" with the value to change (for example --nick=NAME) from a command prompt "
+               "opened as administrator.";
+    LogInfo(install, kept);
+    ShowInformation(install, kept);
+    return ERROR_SUCCESS;
+}
+
 } // namespace
+
+extern "C" UINT __stdcall TellSettingsKept(MSIHANDLE install)
+{
+    return Guarded(install, "Telling that the settings are kept",
+                   [install] { return TellSettingsKeptIn(install); });
+}
 
 extern "C" UINT __stdcall StageAndRunTavik(MSIHANDLE install)
 {

@@ -191,6 +191,170 @@ TEST_P(MsiPackage, RefusesAFolderChosenByOthersThanAdministratorsFirst)
     }
 }
 
+// The sequence number and condition of action in table.
+std::pair<int, std::wstring> StepOf(const std::wstring& package, const wchar_t* table,
+                                    const wchar_t* action)
+{
+    for (const auto& row : Rows(package, (std::wstring(L"SELECT `Action`, `Sequence`, "
+                                                       L"`Condition` FROM `") +
+                                          table + L"`")
+                                             .c_str()))
+        if (row[0] == action)
+            return {std::stoi(row[1]), row[2]};
+    ADD_FAILURE() << text::WideToUtf8(action) << " is not in " << text::WideToUtf8(table);
+    return {-1, std::wstring()};
+}
+
+// The properties a run has, by name; every other one a condition here may
+// read is unset.
+using RunProperties = std::map<std::wstring, std::wstring>;
+
+// Whether condition holds for a run with properties, evaluated by Windows
+// Installer itself in a session of package that ignores this machine.
+bool Holds(const std::wstring& package, const std::wstring& condition,
+           const RunProperties& properties)
+{
+    CMsiHandle session;
+    if (::MsiOpenPackageExW(package.c_str(), MSIOPENPACKAGEFLAGS_IGNOREMACHINESTATE,
+                            session.Receive()) != ERROR_SUCCESS)
+    {
+        ADD_FAILURE() << "the package cannot be opened";
+        return false;
+    }
+    for (const wchar_t* name : {L"AdminUser", L"Privileged", L"Installed", L"REMOVE",
+                                L"REINSTALL", L"ZORVANFOLDER", L"WIX_UPGRADE_DETECTED",
+                                L"ZorvanSettingsFound", L"ZorvanLaterRun", L"NICK", L"IP",
+                                L"DOWNLOADFOLDER", L"SHARE", L"LANGUAGE"})
+        ::MsiSetPropertyW(session.get(), name, L"");
+    ::MsiSetPropertyW(session.get(), L"UILevel", L"2");
+    for (const auto& [name, value] : properties)
+        ::MsiSetPropertyW(session.get(), name.c_str(), value.c_str());
+    return ::MsiEvaluateConditionW(session.get(), condition.c_str()) == MSICONDITION_TRUE;
+}
+
+struct ConditionCase
+{
+    const char* name;
+    const wchar_t* table;
+    const wchar_t* action;
+    RunProperties properties;
+    bool runs;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Who may change the settings on a later run, and what a later run shows
+// and checks: each action's own condition, as the package holds it,
+// evaluated for the runs that matter. A standard user's later run with
+// values is refused before anything changes; a later run without values,
+// whoever starts it, is planned and checked as any other; a later run never
+// shows the window.
+const ConditionCase kConditionCases[] = {
+    {"StandardUsersValuesOnALaterRunAreRefused", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"ZorvanLaterRun", L"1"}, {L"NICK", L"Eve"}}, true},
+    {"EachValueAloneCounts", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"ZorvanLaterRun", L"1"}, {L"DOWNLOADFOLDER", L"C:\\x\\"}}, true},
+    {"AnAdministratorsValuesAreTaken", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"ZorvanLaterRun", L"1"}, {L"NICK", L"Eve"}, {L"AdminUser", L"1"}}, false},
+    {"PrivilegedIsNoAdministrator", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"ZorvanLaterRun", L"1"}, {L"SHARE", L"1"}, {L"Privileged", L"1"}}, true},
+    {"AFirstInstallationTakesValues", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"NICK", L"Eve"}}, false},
+    {"ALaterRunWithoutValuesIsNotRefused", L"InstallExecuteSequence", L"RefuseLaterValues",
+     {{L"ZorvanLaterRun", L"1"}}, false},
+    {"TheProductInstalledIsALaterRun", L"InstallExecuteSequence", L"MarkLaterRun",
+     {{L"Installed", L"00:00:00"}}, true},
+    {"AnUpgradeIsALaterRun", L"InstallExecuteSequence", L"MarkLaterRun",
+     {{L"WIX_UPGRADE_DETECTED", L"{00000000-0000-0000-0000-000000000001}"}}, true},
+    {"TheRememberedFolderIsALaterRun", L"InstallExecuteSequence", L"MarkLaterRun",
+     {{L"ZORVANFOLDER", L"D:\\Apps\\Zorvan\\"}}, true},
+    {"SettingsInTheFolderAreALaterRun", L"InstallExecuteSequence", L"MarkLaterRun",
+     {{L"ZorvanSettingsFound", L"1"}}, true},
+    {"NothingEarlierIsAFirstInstallation", L"InstallExecuteSequence", L"MarkLaterRun", {}, false},
+    {"AQuietLaterRunWithoutValuesIsDecidedByTheStep", L"InstallExecuteSequence",
+     L"ScheduleSettings", {{L"ZorvanLaterRun", L"1"}}, true},
+    {"ARepairWritesNoSettings", L"InstallExecuteSequence", L"ScheduleSettings",
+     {{L"ZorvanLaterRun", L"1"}, {L"REINSTALL", L"ALL"}, {L"NICK", L"Eve"}}, false},
+    {"TheFolderIsCheckedWithoutValues", L"InstallExecuteSequence", L"CheckInstallFolder", {}, true},
+    {"TheFolderIsCheckedOnAnUpgrade", L"InstallExecuteSequence", L"CheckInstallFolder",
+     {{L"ZorvanLaterRun", L"1"}, {L"WIX_UPGRADE_DETECTED", L"{00000000-0000-0000-0000-000000000001}"}},
+     true},
+    {"TheFolderIsCheckedOnARepair", L"InstallExecuteSequence", L"CheckCreatedFolder",
+     {{L"Installed", L"00:00:00"}, {L"REINSTALL", L"ALL"}}, true},
+    {"ARemovalChecksNoFolder", L"InstallExecuteSequence", L"CheckCreatedFolder",
+     {{L"Installed", L"00:00:00"}, {L"REMOVE", L"ALL"}}, false},
+    {"TheWindowShowsOnAFirstInstallation", L"InstallUISequence", L"StageAndRunTavik",
+     {{L"UILevel", L"5"}}, true},
+    {"TheWindowNeverShowsOnALaterRun", L"InstallUISequence", L"StageAndRunTavik",
+     {{L"UILevel", L"5"}, {L"ZorvanLaterRun", L"1"}}, false},
+    {"ALaterRunSaysTheSettingsAreKept", L"InstallUISequence", L"TellSettingsKept",
+     {{L"UILevel", L"5"}, {L"ZorvanLaterRun", L"1"}}, true},
+    {"AFirstInstallationHasTheWindowInstead", L"InstallUISequence", L"TellSettingsKept",
+     {{L"UILevel", L"5"}}, false},
+};
+
+class MsiConditions : public testing::TestWithParam<ConditionCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built())
+            GTEST_FAIL() << kInstallersNotBuilt;
+    }
+};
+
+TEST_P(MsiConditions, HoldForTheRunsTheyAreFor)
+{
+    const ConditionCase& c = GetParam();
+    const std::wstring condition = StepOf(Package(), c.table, c.action).second;
+    EXPECT_EQ(Holds(Package(), condition, c.properties), c.runs) << text::WideToUtf8(condition);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiConditions, testing::ValuesIn(kConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The refusal of later values is the package's own, the upgrade's own property is the one the
+// later run's mark reads, and the folder is checked as the installation is
+// planned and again as LocalSystem between the folder's making and the
+// first file.
+TEST_P(MsiPackage, RefusesLaterValuesAndChecksTheFolderBeforeTheFirstFile)
+{
+    const std::wstring package = Package(GetParam());
+    std::map<std::wstring, int> types;
+    for (const auto& row : Rows(package, L"SELECT `Action`, `Type` FROM `CustomAction`"))
+        types[row[0]] = std::stoi(row[1]);
+    // Its words in the log wherever it runs: an error action's text is only
+    // shown, and not everywhere.
+    EXPECT_EQ(types[L"RefuseLaterValues"] & (kBaseAndSource | kInScript), kDllInBinary);
+    EXPECT_EQ(types[L"CheckCreatedFolder"] & (kBaseAndSource | kInScript | kNoImpersonate),
+              kDllInBinary | kInScript | kNoImpersonate);
+    const std::wstring mark = StepOf(package, L"InstallExecuteSequence", L"MarkLaterRun").second;
+    for (const auto& row : Rows(package, L"SELECT `ActionProperty`, `Attributes` FROM `Upgrade`"))
+    {
+        // msidbUpgradeAttributesOnlyDetect marks the downgrade's.
+        if (!(std::stoi(row[1]) & 2))
+        {
+            EXPECT_NE(mark.find(row[0]), std::wstring::npos) << text::WideToUtf8(row[0]);
+        }
+    }
+
+    const wchar_t* execute = L"InstallExecuteSequence";
+    const int planned = StepOf(package, execute, L"CheckInstallFolder").first;
+    EXPECT_LT(planned, StepOf(package, execute, L"InstallInitialize").first);
+    EXPECT_LT(StepOf(package, execute, L"RefuseLaterValues").first,
+              StepOf(package, execute, L"InstallInitialize").first);
+    EXPECT_LT(StepOf(package, execute, L"MarkLaterRun").first,
+              StepOf(package, execute, L"RefuseLaterValues").first);
+    const int made = StepOf(package, execute, L"CheckCreatedFolder").first;
+    EXPECT_GT(made, StepOf(package, execute, L"CreateFolders").first);
+    EXPECT_LT(made, StepOf(package, execute, L"InstallFiles").first);
+    EXPECT_LT(StepOf(package, L"InstallUISequence", L"CheckInstallFolder").first,
+              StepOf(package, L"InstallUISequence", L"StageAndRunTavik").first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Installers, MsiPackage, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Next" : "This"; });
 
@@ -418,12 +582,156 @@ TEST(MsiLaterRuns, OneValueChangesOnlyThatOne)
     EXPECT_EQ(installation.Settings(), expected) << "more changed than the language";
 }
 
-// The settings step writes only into a folder that administrators alone can
-// change, and refuses, naming the folder and the entry, where anyone may
-// delete or replace what is in it. Under Wine, which keeps no ACLs, a folder
-// whose host mode lets others write reads as Everyone's (0x1301ff): the host's
-// /tmp is such a folder above the installation.
-TEST(MsiFolderTrust, RefusesAFolderOthersMayChange)
+// A later run of the installed product with one value, as a standard user's
+// run has its properties: the package opened and installed in this process
+// (MsiOpenPackage, MsiDoAction), with AdminUser as Windows Installer would set
+// it for that user. The administrator's run beside it shows that the same
+// route writes when it may.
+struct LaterValueCase
+{
+    const char* name;
+    const wchar_t* adminUser;
+    bool written;
+};
+
+void PrintTo(const LaterValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MsiLaterValues : public testing::TestWithParam<LaterValueCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built())
+            GTEST_FAIL() << kInstallersNotBuilt;
+    }
+};
+
+TEST_P(MsiLaterValues, AreTakenOnlyFromAnAdministrator)
+{
+    const LaterValueCase& c = GetParam();
+    CMsiInstallation installation(c.name);
+    const InstallerRun first = installation.Install({L"NICK=Alice", L"IP=10.1.2.3"});
+    ASSERT_EQ(first.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
+
+    ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    ::MsiEnableLogW(INSTALLLOGMODE_VERBOSE, installation.Log().c_str(), 0);
+    UINT code = ERROR_FUNCTION_FAILED;
+    {
+        CMsiHandle session;
+        ASSERT_EQ(::MsiOpenPackageW(Package().c_str(), session.Receive()), 0u);
+        ::MsiSetPropertyW(session.get(), L"AdminUser", c.adminUser);
+        ::MsiSetPropertyW(session.get(), L"NICK", L"Eve");
+        code = ::MsiDoActionW(session.get(), L"INSTALL");
+    }
+    ::MsiEnableLogW(0, nullptr, 0);
+    const std::string log = ReadLog(installation.Log());
+    if (c.written)
+    {
+        EXPECT_EQ(code, 0u) << log;
+        EXPECT_NE(installation.Settings().find("<Nick>Eve</Nick>"), std::string::npos)
+            << installation.Settings();
+        return;
+    }
+    EXPECT_EQ(code, static_cast<UINT>(ERROR_INSTALL_FAILURE)) << log;
+    EXPECT_NE(log.find("Zorvan's settings can be changed on a later run only by an administrator"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(installation.Settings(), configured) << "a standard user changed the settings";
+    EXPECT_EQ(InstalledProducts(Package()).size(), 1u) << "the installation was lost";
+}
+
+const LaterValueCase kLaterValueCases[] = {{"MsiStandardUsersValue", L"", false},
+                                           {"MsiAdministratorsValue", L"1", true}};
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiLaterValues, testing::ValuesIn(kLaterValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MessageSearch
+{
+    const wchar_t* words;
+    HWND found;
+};
+
+BOOL CALLBACK FindTextIn(HWND child, LPARAM lp)
+{
+    auto* search = reinterpret_cast<MessageSearch*>(lp);
+    wchar_t text[1024] = {};
+    ::GetWindowTextW(child, text, 1024);
+    if (!wcsstr(text, search->words))
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+BOOL CALLBACK FindMessage(HWND hWnd, LPARAM lp)
+{
+    wchar_t cls[64] = {};
+    ::GetClassNameW(hWnd, cls, 64);
+    if (!::IsWindowVisible(hWnd) || wcscmp(cls, L"#32770") != 0)
+        return TRUE;
+    auto* search = reinterpret_cast<MessageSearch*>(lp);
+    ::EnumChildWindows(hWnd, &FindTextIn, lp);
+    if (!search->found)
+        return TRUE;
+    search->found = hWnd;
+    return FALSE;
+}
+
+// The visible message box whose text holds words, or null when none shows
+// within timeoutMs.
+HWND WaitForMessage(const wchar_t* words, DWORD timeoutMs)
+{
+    MessageSearch search{words, nullptr};
+    for (const DWORD start = ::GetTickCount(); !search.found && ::GetTickCount() - start < timeoutMs;
+         ::Sleep(50))
+        ::EnumWindows(&FindMessage, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The second day, by double click: the new version installs over the first
+// without the window, says that the settings stay and how to change them,
+// and leaves them byte for byte.
+TEST(MsiLaterRuns, AnInteractiveUpgradeShowsNoWindowAndKeepsTheSettings)
+{
+    if (!Built() || !Built(true))
+        GTEST_FAIL() << kInstallersNotBuilt;
+    CMsiInstallation installation("MsiInteractiveUpgrade");
+    const InstallerRun first = installation.Install(
+        {L"NICK=Alice", L"IP=10.1.2.3", L"DOWNLOADFOLDER=\"D:\\Downloads\\\"", L"SHARE=1"});
+    ASSERT_EQ(first.exitCode, 0u) << ReadLog(installation.Log());
+    const std::string configured = installation.Settings();
+
+    const CStartedProgram msiexec(L"msiexec /i \"" + Package(true) + L"\" /l*v \"" +
+                                  installation.Log() + L"\"");
+    HWND message = WaitForMessage(L"are kept as they are", 120000);
+    ASSERT_TRUE(message) << "no word that the settings are kept";
+    ::PostMessageW(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(msiexec.WaitForExit(180000), std::optional<unsigned long>(0))
+        << ReadLog(installation.Log());
+    const std::string log = ReadLog(installation.Log());
+    EXPECT_NE(log.find("tavikcli.exe\" set \"" + text::WideToUtf8(installation.Folder()) + "\""),
+              std::string::npos)
+        << "how to change them is not said: " << log;
+    EXPECT_EQ(log.find("StageAndRunTavik"), std::string::npos) << "the window was staged: " << log;
+    EXPECT_EQ(installation.Settings(), configured) << "the upgrade changed the settings";
+    EXPECT_EQ(InstalledProducts(Package()).size(), 1u);
+}
+
+// The installation folder is checked before anything is installed, with
+// values or without, and refused, naming the level and the entry, where
+// anyone may delete or replace what is in it: the folder stays as it was and
+// nothing is registered. Under Wine, which keeps no ACLs, a folder whose host
+// mode lets others write reads as Everyone's (0x1301ff): the host's /tmp is
+// such a folder above the installation.
+class MsiFolderTrust : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(MsiFolderTrust, RefusesAFolderOthersMayChangeBeforeAnyFile)
 {
     if (!Built())
         GTEST_FAIL() << kInstallersNotBuilt;
@@ -435,22 +743,27 @@ TEST(MsiFolderTrust, RefusesAFolderOthersMayChange)
     const std::wstring folder = below + L"\\Zorvan";
     CTempFolder logs("MsiOpenFolder");
     const std::wstring log = text::Utf8ToWide(logs.PathOf("msi.log"));
-    const InstallerRun run = RunInstaller(L"msiexec /i \"" + Package() + L"\" /qn /l*v \"" + log +
-                                          L"\" NICK=Bob INSTALLFOLDER=\"" + folder + L"\\\"");
+    const InstallerRun run =
+        RunInstaller(L"msiexec /i \"" + Package() + L"\" /qn /l*v \"" + log + L"\"" +
+                     (GetParam() ? L" NICK=Bob" : L"") + L" INSTALLFOLDER=\"" + folder + L"\\\"");
     const std::string text = ReadLog(log);
     EXPECT_EQ(run.exitCode, InstallFailedCode()) << text;
-    EXPECT_NE(text.find("Zorvan.xml is not written: '" + text::WideToUtf8(open) + "'"),
+    EXPECT_NE(text.find("The installation folder cannot be used: '" + text::WideToUtf8(open) + "'"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("S-1-1-0"), std::string::npos) << "the entry is not named: " << text;
-    EXPECT_FALSE(::GetFileAttributesW((folder + L"\\tavikcli.exe").c_str()) !=
-                 INVALID_FILE_ATTRIBUTES)
-        << "not rolled back";
+    // Refused as it was planned: the script never ran.
+    EXPECT_EQ(text.find("InstallFiles"), std::string::npos) << text;
+    EXPECT_EQ(::GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES) << "the folder was made";
+    EXPECT_TRUE(InstalledProducts(Package()).empty()) << "registered";
     for (const std::wstring& product : InstalledProducts(Package()))
         RunInstaller(L"msiexec /x " + product + L" /qn INSTALLFOLDER=\"" + folder + L"\\\"");
     ::DeleteFileW((folder + L"\\Zorvan.xml").c_str());
     ::RemoveDirectoryW(folder.c_str());
     ::RemoveDirectoryW(below.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiFolderTrust, testing::Bool(),
+                         [](const auto& info) { return info.param ? "WithValues" : "WithoutValues"; });
 
 } // namespace
