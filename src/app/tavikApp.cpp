@@ -27,6 +27,7 @@ int CtavikApp::Run()
 {
     // Before anything loads a DLL.
     platform::RestrictDllSearchToSystemFolder();
+    platform::GuardAgainstRedirection();
     InitCommonControlsFromSystemFolder();
     // COM stays initialised until the process ends; the form's documents
     // are released before that, when the form is destroyed.

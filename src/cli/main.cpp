@@ -118,6 +118,7 @@ int wmain(int argc, wchar_t** argv)
 {
     // Before anything loads a DLL.
     platform::RestrictDllSearchToSystemFolder();
+    platform::GuardAgainstRedirection();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(text::WideToUtf8(argv[i]));

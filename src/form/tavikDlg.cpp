@@ -5,6 +5,7 @@
 #include "form/AddressCombo.h"
 #include "setup/ClientSettings.h"
 #include "setup/CommitMessages.h"
+#include "setup/ElevatedRun.h"
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 #include "setup/SetupInput.h"
@@ -150,7 +151,16 @@ BOOL CtavikDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
     LabelInputs();
 
-    m_installation = OpenInstallation(InstallationFolder(""), m_settingsDoc, m_setupDoc);
+    // Elevated in a folder others may change, the start-up's clean-up and the
+    // save would act by name on whatever links they placed there.
+    const std::string folder = InstallationFolder("");
+    if (const std::string fault = ElevatedFolderFault(folder); !fault.empty())
+    {
+        ShowError("tavik: " + fault + ".", kCannotOpenSettingsCaption);
+        EndDialog(kCannotStart);
+        return TRUE;
+    }
+    m_installation = OpenInstallation(folder, m_settingsDoc, m_setupDoc);
     ShowAddresses(m_cmbIP, m_installation.addresses);
     if (!m_installation.SettingsLoaded())
     {

@@ -21,6 +21,7 @@
 #include "msiaction/MsiSession.h"
 #include "msiaction/SettingsRun.h"
 #include "msiaction/StagingFolder.h"
+#include "setup/ElevatedRun.h"
 #include "setup/LoadFailureText.h"
 #include "setup/SavedValues.h"
 #include "setup/SystemText.h"
@@ -90,6 +91,15 @@ void SetValueProperties(MSIHANDLE install, const GivenChoices& given)
 
 UINT StageAndRunTavikIn(MSIHANDLE install)
 {
+    // A deployment engine's msiexec: no one to see the window, and a window
+    // of LocalSystem's would hand out its rights through the folder picker.
+    if (RunsAsLocalSystem())
+    {
+        SetValueProperties(install, GivenChoices());
+        LogInfo(install, "The setup window is not shown: msiexec runs as LocalSystem. Zorvan.xml "
+                         "is installed as shipped; give the values as properties with /qn.");
+        return ERROR_SUCCESS;
+    }
     const CStagingFolder folder;
     if (!folder.Made())
     {

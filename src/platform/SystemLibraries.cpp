@@ -20,6 +20,22 @@ void RestrictDllSearchToSystemFolder()
     ::SetDllDirectoryW(L"");
 }
 
+void GuardAgainstRedirection()
+{
+    // ProcessRedirectionTrustPolicy and its flags, which MinGW's headers do
+    // not name yet (winnt.h: PROCESS_MITIGATION_REDIRECTION_TRUST_POLICY).
+    constexpr int kRedirectionTrustPolicy = 16;
+    constexpr DWORD kEnforceRedirectionTrust = 1;
+    using SetPolicyFn = BOOL(WINAPI*)(int, PVOID, SIZE_T);
+    const auto setPolicy = reinterpret_cast<SetPolicyFn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetProcessMitigationPolicy")));
+    if (!setPolicy)
+        return;
+    DWORD flags = kEnforceRedirectionTrust;
+    // Refused where Windows does not know the policy: nothing to turn on.
+    setPolicy(kRedirectionTrustPolicy, &flags, sizeof flags);
+}
+
 HMODULE LoadSystemLibrary(const wchar_t* name)
 {
     if (HMODULE module = ::LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))

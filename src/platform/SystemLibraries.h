@@ -19,6 +19,13 @@ namespace platform
 // loads through LoadSystemLibrary are safe there.
 void RestrictDllSearchToSystemFolder();
 
+// Turns on the redirection guard where Windows has it (Windows 11, and
+// Windows 10 from its 2022 updates): from here on the process follows no
+// junction that a user without administrators' rights made. Elsewhere it
+// does nothing; the folder checks before any write still hold there. Call it
+// beside RestrictDllSearchToSystemFolder.
+void GuardAgainstRedirection();
+
 // Loads name (a file name without a folder, such as L"comctl32.dll") from the
 // system folder and nowhere else. Null, with the system's error code, when
 // it is not there.

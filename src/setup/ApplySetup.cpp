@@ -2,6 +2,7 @@
 
 #include "setup/ChangePreview.h"
 #include "setup/CommitMessages.h"
+#include "setup/ElevatedRun.h"
 #include "setup/InstallFolder.h"
 #include "setup/Installation.h"
 #include "setup/RunRefusals.h"
@@ -35,6 +36,10 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
 {
     RunReport report;
     CXmlDocumentWrapper settings, setup;
+    // Elevated, nothing is touched in a folder others may change, not even
+    // read: its leftovers and its Zorvan.xml may be links placed there.
+    if (const std::string fault = ElevatedFolderFault(InstallationFolder(folder)); !fault.empty())
+        return report.Refuse(ApplyCannotLoad, fault);
     // A dry run writes nothing, leftovers of killed saves included.
     const Installation installation =
         OpenInstallation(InstallationFolder(folder), settings, setup,

@@ -12,7 +12,8 @@ enum ApplyExit
 {
     ApplyWritten = 0,    // written; with a dry run: nothing wrong
     ApplyCannotLoad = 1, // Zorvan.xml cannot be loaded, as tavik.exe says, or a
-                         // tavik.xml that is there cannot be
+                         // tavik.xml that is there cannot be; or, elevated, the
+                         // folder is one others may change (ElevatedRun.h)
     ApplyRefused = 2,    // bad command line, input the checks refuse, a folder
                          // that cannot be a path, or no address to take
     ApplyNotWritten = 3, // the file could not be written; it is untouched

@@ -2,6 +2,7 @@
 
 #include "setup/ApplySetup.h"
 #include "setup/CommitMessages.h"
+#include "setup/ElevatedRun.h"
 #include "setup/CommitRules.h"
 #include "setup/DescriptionText.h"
 #include "setup/InstallFolder.h"
@@ -109,6 +110,10 @@ RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool
 {
     RunReport report;
     CXmlDocumentWrapper settings, setup;
+    // Elevated, nothing is touched in a folder others may change, not even
+    // read: its leftovers and its Zorvan.xml may be links placed there.
+    if (const std::string fault = ElevatedFolderFault(InstallationFolder(folder)); !fault.empty())
+        return report.Refuse(ApplyCannotLoad, fault);
     // A dry run writes nothing, leftovers of killed saves included.
     const Installation installation =
         OpenInstallation(InstallationFolder(folder), settings, setup,
