@@ -1,5 +1,7 @@
 #include "file/FolderTrust.h"
 
+#include "file/FileHandle.h"
+#include "file/WineStandIn.h"
 #include "text/Utf8.h"
 
 #include <aclapi.h>
@@ -30,10 +32,11 @@ bool IsTrustedInstaller(PSID sid)
     return true;
 }
 
-// The accounts that may own and change an installation folder.
-bool IsAdministrative(PSID sid, PSID elevatedCaller)
+// The accounts that may own and change an installation folder; under Wine
+// also the one account it names for every file.
+bool IsAdministrative(PSID sid, PSID wineStandIn)
 {
-    return (elevatedCaller && ::EqualSid(sid, elevatedCaller)) ||
+    return (wineStandIn && ::EqualSid(sid, wineStandIn)) ||
            ::IsWellKnownSid(sid, WinLocalSystemSid) ||
            ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || IsTrustedInstaller(sid);
 }
@@ -96,15 +99,13 @@ bool Counts(const ACE_HEADER& header, PSID sid, FolderRole role)
         return true;
     if (role == FolderRole::Ancestor)
         return false;
-    return !::IsWellKnownSid(sid, WinCreatorOwnerSid) &&
-           !::IsWellKnownSid(sid, WinCreatorGroupSid);
+    return !::IsWellKnownSid(sid, WinCreatorOwnerSid) && !::IsWellKnownSid(sid, WinCreatorGroupSid);
 }
 
 } // namespace
 
-
 std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRole role,
-                             PSID elevatedCaller)
+                             PSID wineStandIn)
 {
     // A junction or link would send what is done in it somewhere else.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
@@ -117,7 +118,7 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
     // The owner may always change the rights, whatever the DACL says.
     if (!owner)
         return "has no owner";
-    if (!IsAdministrative(owner, elevatedCaller))
+    if (!IsAdministrative(owner, wineStandIn))
         return "is owned by " + SidText(owner) +
                ", not by SYSTEM, Administrators or TrustedInstaller";
     BOOL present = FALSE;
@@ -144,7 +145,8 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
                    std::to_string(header.AceType) + ")";
         const auto& allowed = *static_cast<const ACCESS_ALLOWED_ACE*>(ace);
         PSID sid = const_cast<DWORD*>(&allowed.SidStart);
-        if (IsAdministrative(sid, elevatedCaller) || !Counts(header, sid, role) || !(allowed.Mask & rights))
+        if (IsAdministrative(sid, wineStandIn) || !Counts(header, sid, role) ||
+            !(allowed.Mask & rights))
             continue;
         return "has the entry " + EntryText(header, allowed.Mask, sid) +
                ", which lets others than SYSTEM, Administrators and TrustedInstaller change it";
@@ -155,66 +157,59 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
 namespace
 {
 
-struct Handle
+std::string LevelFault(const std::wstring& level, FolderRole role, PSID wineStandIn)
 {
-    HANDLE h;
-    explicit Handle(HANDLE handle) : h(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle()
-    {
-        if (h != INVALID_HANDLE_VALUE)
-            ::CloseHandle(h);
-    }
-};
-
-// The account of this process when it runs elevated; empty otherwise.
-std::vector<BYTE> ElevatedCaller()
-{
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    const Handle hold(token);
-    TOKEN_ELEVATION elevation = {};
-    DWORD size = 0;
-    if (!::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) ||
-        !elevation.TokenIsElevated)
-        return {};
-    std::vector<BYTE> user(sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE);
-    if (!::GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()),
-                               &size))
-        return {};
-    const PSID sid = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
-    const BYTE* begin = static_cast<const BYTE*>(sid);
-    return std::vector<BYTE>(begin, begin + ::GetLengthSid(sid));
-}
-
-std::string LevelFault(const std::wstring& level, FolderRole role, PSID elevatedCaller)
-{
-    const Handle folder(::CreateFileW(level.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr));
-    if (folder.h == INVALID_HANDLE_VALUE)
+    const file::CFileHandle folder(::CreateFileW(
+        level.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (folder.get() == INVALID_HANDLE_VALUE)
         return "cannot be opened (system error " + std::to_string(::GetLastError()) + ")";
     BY_HANDLE_FILE_INFORMATION information;
-    if (!::GetFileInformationByHandle(folder.h, &information))
+    if (!::GetFileInformationByHandle(folder.get(), &information))
         return "cannot be read (system error " + std::to_string(::GetLastError()) + ")";
     if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return "is not a folder";
     PSECURITY_DESCRIPTOR sd = nullptr;
-    const DWORD error =
-        ::GetSecurityInfo(folder.h, SE_FILE_OBJECT,
-                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
-                          nullptr, nullptr, nullptr, &sd);
+    const DWORD error = ::GetSecurityInfo(folder.get(), SE_FILE_OBJECT,
+                                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                          nullptr, nullptr, nullptr, nullptr, &sd);
     if (error != ERROR_SUCCESS)
         return "has rights that cannot be read (system error " + std::to_string(error) + ")";
     const std::unique_ptr<void, LocalFree> hold(sd);
-    return FolderTrustFault(sd, information.dwFileAttributes, role, elevatedCaller);
+    return FolderTrustFault(sd, information.dwFileAttributes, role, wineStandIn);
 }
 
 } // namespace
+
+std::string InstallationDriveFault(const std::wstring& folder)
+{
+    const std::string quoted = "'" + text::WideToUtf8(folder) + "'";
+    const bool driveAbsolute =
+        folder.size() >= 3 && folder[1] == L':' && (folder[2] == L'\\' || folder[2] == L'/') &&
+        ((folder[0] >= L'A' && folder[0] <= L'Z') || (folder[0] >= L'a' && folder[0] <= L'z'));
+    if (!driveAbsolute)
+        return quoted + " is not a full path on a drive of this machine";
+    const std::wstring root = {folder[0], L':', L'\\'};
+    switch (::GetDriveTypeW(root.c_str()))
+    {
+    case DRIVE_FIXED:
+        return std::string();
+    // A share's rights are its server's.
+    case DRIVE_REMOTE:
+        return quoted + " is on a network drive";
+    // A medium that leaves the machine can come back changed by anyone who
+    // is an administrator elsewhere, or written where rights are not kept.
+    case DRIVE_REMOVABLE:
+        return quoted + " is on a removable drive, which can be taken out and changed elsewhere";
+    case DRIVE_CDROM:
+        return quoted + " is on a CD or DVD drive, whose disc can be changed";
+    case DRIVE_NO_ROOT_DIR:
+        return quoted + " is on a drive that is not there";
+    default:
+        return quoted + " is on a drive that is not a fixed drive of this machine";
+    }
+}
 
 namespace
 {
@@ -223,15 +218,9 @@ namespace
 // separator (a drive's root keeps its own); else why not.
 std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
 {
-    // Only a drive of this machine: a share's rights are its server's.
-    const bool driveAbsolute = folder.size() >= 3 && folder[1] == L':' &&
-                               (folder[2] == L'\\' || folder[2] == L'/') &&
-                               ((folder[0] >= L'A' && folder[0] <= L'Z') ||
-                                (folder[0] >= L'a' && folder[0] <= L'z'));
-    if (!driveAbsolute)
-        return "'" + text::WideToUtf8(folder) + "' is not a full path on a drive of this machine";
-    if (::GetDriveTypeW(folder.substr(0, 3).c_str()) == DRIVE_REMOTE)
-        return "'" + text::WideToUtf8(folder) + "' is on a network drive";
+    const std::string driveFault = InstallationDriveFault(folder);
+    if (!driveFault.empty())
+        return driveFault;
     // "..", "." and doubled separators resolved as the system will, so that
     // the levels judged are the ones the path reaches.
     wchar_t buffer[MAX_PATH * 4];
@@ -248,11 +237,11 @@ std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
 // ancestor; the first that fails, as "'PATH' " and why.
 std::string ChainFault(std::wstring level, FolderRole role)
 {
-    std::vector<BYTE> caller = ElevatedCaller();
-    const PSID elevatedCaller = caller.empty() ? nullptr : caller.data();
+    std::vector<BYTE> standIn = WineStandInOwner();
+    const PSID wineStandIn = standIn.empty() ? nullptr : standIn.data();
     for (;;)
     {
-        const std::string fault = LevelFault(level, role, elevatedCaller);
+        const std::string fault = LevelFault(level, role, wineStandIn);
         if (!fault.empty())
             return "'" + text::WideToUtf8(level) + "' " + fault;
         if (level.size() <= 3)

@@ -23,22 +23,25 @@ enum class FolderRole
 };
 
 // sd: the folder's security descriptor with owner and DACL; attributes: its
-// file attributes; elevatedCaller: the account of an elevated process that
-// asks, or null. "" when the folder passes for its role; else why not, in
-// words naming the owner or the entry (in the descriptor language, SDDL).
-// The elevated caller counts as an administrator: it is one, and no standard
-// user can make a folder owned by another account. Pure: reads nothing but
-// its arguments.
+// file attributes; wineStandIn: under Wine, the account Wine names as every
+// file's owner (WineStandInOwner(), WineStandIn.h), else null. "" when the
+// folder passes for its role; else why not, in words naming the owner or the
+// entry (in the descriptor language, SDDL). No other account counts as an
+// administrator, not even the one of an elevated process that asks: under
+// UAC the same account's unelevated processes could change such a folder
+// before the elevated step uses it. Pure: reads nothing but its arguments.
 std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRole role,
-                             PSID elevatedCaller = nullptr);
+                             PSID wineStandIn = nullptr);
 
-// folder: a full path on a local drive (D:\...), which must exist. The
-// process's own account counts as an administrator only while the process
-// runs elevated. "" when it
+// folder: a full path on a fixed drive of this machine (D:\...), which must
+// exist. A network, removable or CD/DVD drive, or one whose kind is not
+// known, is refused: its rights are not this machine's to keep. "" when it
 // passes as the target and every folder above it, up to the drive's root,
 // passes as an ancestor; else "'PATH' " and why, for the first level that
-// fails, in UTF-8. Each level is read through one handle that does not follow
-// a reparse point, so what is judged is the level itself.
+// fails (or for the folder, when it is its drive that fails), in UTF-8. Each
+// level is read through one handle that does not follow a reparse point, so
+// what is judged is the level itself. Under Wine its one account stands in
+// for the owner (WineStandIn.h).
 std::string InstallationFolderFault(const std::wstring& folder);
 
 // folder: as for InstallationFolderFault, but it need not exist yet. "" when
@@ -47,3 +50,7 @@ std::string InstallationFolderFault(const std::wstring& folder);
 // but administrators can then replace the way to it. Whether someone else
 // made the folder before the installer does is for a check once it is made.
 std::string PlannedFolderFault(const std::wstring& folder);
+
+// The drive part of InstallationFolderFault alone, for a folder that need
+// not exist yet: "" on a fixed drive; else "'FOLDER' is on ..." and why.
+std::string InstallationDriveFault(const std::wstring& folder);

@@ -122,13 +122,11 @@ FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstal
     std::string fault = FolderFormFault(folder);
     if (!fault.empty())
         return {FolderOutcome::Refused, fault};
-    const UINT drive = ::GetDriveTypeW(folder.substr(0, 3).c_str());
-    if (drive == DRIVE_REMOTE)
+    // Refused before anything is made there.
+    fault = InstallationDriveFault(folder);
+    if (!fault.empty())
         return {FolderOutcome::Refused,
-                Quoted(folder) + " is on a network drive: the installation folder must be on a "
-                                 "local drive"};
-    if (drive != DRIVE_FIXED && drive != DRIVE_REMOVABLE)
-        return {FolderOutcome::Refused, Quoted(folder) + " is not on a local drive"};
+                fault + ": the installation folder must be on a fixed drive of this machine"};
 
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)

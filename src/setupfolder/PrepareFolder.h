@@ -27,7 +27,7 @@ struct FolderResult
 // users read and run, nothing inherited from the folder above.
 extern const wchar_t kInstallFolderSddl[];
 
-// Makes folder (FolderForm.h's form, on a local drive) and every missing
+// Makes folder (FolderForm.h's form, on a fixed drive) and every missing
 // folder above it, each created with kInstallFolderSddl, then checks the
 // whole chain (FolderTrust.h); a chain that fails the check is taken back.
 // An existing folder is taken only when earlierInstallation (the caller's

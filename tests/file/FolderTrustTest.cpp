@@ -2,14 +2,18 @@
 // them on real folders; the walk over a real path under Wine, whose answers
 // say what its synthesised security looks like.
 #include "file/FolderTrust.h"
+#include "file/WineStandIn.h"
 #include "text/Utf8.h"
+#include "../common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -23,8 +27,8 @@ struct TrustCase
     const wchar_t* sddl;
     DWORD attributes;
     FolderRole role;
-    const char* fault;            // a part of the expected answer; "" to pass
-    const char* caller = nullptr; // the elevated account that asks, if any
+    const char* fault;                 // a part of the expected answer; "" to pass
+    const char* wineStandIn = nullptr; // the account Wine names for every file, if any
 };
 
 #define USER "S-1-5-21-1-2-3-1001"
@@ -44,7 +48,7 @@ const TrustCase kTrustCases[] = {
      L"(A;OICIIO;GA;;;CO)(A;;0x1200a9;;;AC)(A;OICIIO;GXGR;;;AC)",
      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, FolderRole::Ancestor, ""},
     // A drive's root lets everyone make folders in it: that endangers no
-    // folder already there.
+    // folder already there. This is the system drive's, from Windows' setup.
     {"DriveRootAsAncestor",
      L"O:" TI "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;;LC;;;AU)"
      L"(A;OICIIO;SDGXGWGR;;;AU)(A;OICIIO;GA;;;CO)",
@@ -53,6 +57,16 @@ const TrustCase kTrustCases[] = {
     {"DriveRootAsTarget",
      L"O:" TI "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;;LC;;;AU)",
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "(A;;0x4;;;S-1-5-11)"},
+    // The root of a volume as Windows formats it, in Microsoft's documented
+    // defaults: users may read, and make folders in it that are theirs.
+    {"NewVolumeRootAsAncestor",
+     L"O:BAD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;BU)"
+     L"(A;CI;0x4;;;BU)(A;CIIO;0x2;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, ""},
+    {"NewVolumeRootAsTarget",
+     L"O:BAD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;BU)"
+     L"(A;CI;0x4;;;BU)(A;CIIO;0x2;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "(A;CI;0x4;;;S-1-5-32-545)"},
     // Under Program Files without a lock: only inherited read, and the
     // creator's right, which needs a right to create first.
     {"InheritedFromProgramFiles",
@@ -63,15 +77,29 @@ const TrustCase kTrustCases[] = {
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "owned by " USER},
     {"AncestorOwnedByUser", L"O:" USER "D:PAI(A;OICI;FA;;;SY)", FILE_ATTRIBUTE_DIRECTORY,
      FolderRole::Ancestor, "owned by " USER},
-    // An administrator's own folder, asked by that administrator elevated.
-    {"OwnedByTheElevatedCaller", L"O:" USER "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" USER ")(A;OICI;0x1200a9;;;WD)",
+    // An administrator's own account is no administrator: under UAC its
+    // unelevated processes, which run whatever the user starts, carry it too.
+    {"OwnedByAnAdministratorsAccount",
+     L"O:" USER "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" USER ")(A;OICI;0x1200a9;;;WD)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "owned by " USER},
+    {"AnAdministratorsAccountMayWrite",
+     L"O:BAD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" USER ")", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Target, "(A;OICI;0x1f01ff;;;" USER ")"},
+    {"AncestorOwnedByAnAdministratorsAccount",
+     L"O:" USER "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;FA;;;" USER ")",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, "owned by " USER},
+    // Wine names its one account as every file's owner and in the entries it
+    // makes from the Unix mode bits: that account passes only as Wine's
+    // stand-in, and only for itself.
+    {"WinesAccountAsItsStandIn",
+     L"O:" USER "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" USER ")(A;OICI;0x1200a9;;;WD)",
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "", USER},
-    // Someone else's, even when the one who asks is elevated.
-    {"OwnedByAnotherThanTheCaller", L"O:S-1-5-21-1-2-3-1002D:(A;OICI;FA;;;SY)",
+    {"AnotherOwnerThanWinesStandIn", L"O:S-1-5-21-1-2-3-1002D:(A;OICI;FA;;;SY)",
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "owned by S-1-5-21-1-2-3-1002", USER},
-    {"OthersWriteBesideTheCaller",
-     L"O:" USER "D:(A;OICI;FA;;;" USER ")(A;OICI;0x1301ff;;;WD)", FILE_ATTRIBUTE_DIRECTORY,
-     FolderRole::Target, "(A;OICI;0x1301ff;;;S-1-1-0)", USER},
+    // Unix's /tmp (mode 1777) as Wine shows it.
+    {"OthersWriteBesideWinesStandIn",
+     L"O:" USER "D:(A;OICI;FA;;;SY)(A;OICI;FA;;;" USER ")(A;OICI;0x1301ff;;;WD)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, "(A;OICI;0x1301ff;;;S-1-1-0)", USER},
     {"UsersMayModify", L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;BU)",
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "(A;OICI;0x1301bf;;;S-1-5-32-545)"},
     {"UsersMayAppend", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;;0x4;;;BU)", FILE_ATTRIBUTE_DIRECTORY,
@@ -115,13 +143,13 @@ TEST_P(FolderTrustTable, JudgesTheDescriptor)
                                                                        &sd, nullptr))
         << ::GetLastError();
     const std::unique_ptr<void, LocalFreeDeleter> hold(sd);
-    PSID caller = nullptr;
-    if (c.caller)
+    PSID standIn = nullptr;
+    if (c.wineStandIn)
     {
-        ASSERT_TRUE(::ConvertStringSidToSidA(c.caller, &caller));
+        ASSERT_TRUE(::ConvertStringSidToSidA(c.wineStandIn, &standIn));
     }
-    const std::unique_ptr<void, LocalFreeDeleter> holdCaller(caller);
-    const std::string fault = FolderTrustFault(sd, c.attributes, c.role, caller);
+    const std::unique_ptr<void, LocalFreeDeleter> holdStandIn(standIn);
+    const std::string fault = FolderTrustFault(sd, c.attributes, c.role, standIn);
     if (*c.fault == '\0')
     {
         EXPECT_EQ(fault, "");
@@ -161,6 +189,67 @@ TEST(InstallationFolderFault, RefusesWhatIsNotALocalDrivePath)
         EXPECT_NE(InstallationFolderFault(path).find("not a full path on a drive"),
                   std::string::npos)
             << text::WideToUtf8(path);
+}
+
+std::string SidText(PSID sid)
+{
+    LPSTR text = nullptr;
+    if (!::ConvertSidToStringSidA(sid, &text))
+        return "(no SID)";
+    const std::unique_ptr<char, LocalFreeDeleter> hold(text);
+    return text;
+}
+
+// Wine's own registry key, a witness of Wine apart from the one the program
+// uses.
+bool UnderWine()
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+// A real folder under Wine: its owner is Wine's one account, refused as any
+// other user's would be; the walk passes only through the stand-in, which
+// must be seen to be on. Wine's stand-in still refuses what others may
+// change: Unix's /tmp, which everyone may write. On Windows there is no
+// stand-in, and a user's temporary folder is refused for its owner.
+TEST(InstallationFolderFault, PassesUnderWineOnlyThroughItsStandIn)
+{
+    const CTempFolder temp("trust");
+    const std::wstring folder = text::Utf8ToWide(temp.Path());
+    std::vector<BYTE> standIn = WineStandInOwner();
+    if (!UnderWine())
+    {
+        EXPECT_TRUE(standIn.empty());
+        EXPECT_NE(InstallationFolderFault(folder).find("is owned by"), std::string::npos);
+        return;
+    }
+    ASSERT_FALSE(standIn.empty()) << "Wine is not recognised: no folder could pass here";
+
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_EQ(::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT,
+                                      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, nullptr, nullptr, &sd),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    const std::unique_ptr<void, LocalFreeDeleter> hold(sd);
+    const std::string owner = SidText(standIn.data());
+    EXPECT_NE(FolderTrustFault(sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target)
+                  .find("is owned by " + owner + ","),
+              std::string::npos);
+    EXPECT_EQ(FolderTrustFault(sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, standIn.data()),
+              "");
+    EXPECT_EQ(InstallationFolderFault(folder), "");
+
+    // Wine's own Z: drive is the Unix root.
+    const std::wstring inTmp = L"Z:\\tmp\\tavik-trust-" + std::to_wstring(::GetCurrentProcessId());
+    ASSERT_TRUE(::CreateDirectoryW(inTmp.c_str(), nullptr)) << ::GetLastError();
+    const std::string fault = InstallationFolderFault(inTmp);
+    ::RemoveDirectoryW(inTmp.c_str());
+    EXPECT_EQ(fault, "'Z:\\tmp' has the entry (A;OICI;0x1301ff;;;S-1-1-0), which lets others than "
+                     "SYSTEM, Administrators and TrustedInstaller change it");
 }
 
 TEST(InstallationFolderFault, NamesAMissingLevel)
