@@ -1,6 +1,8 @@
 #include "cli/SettingsFileCheck.h"
 
+#include "cli/ClaimablePaths.h"
 #include "cli/NameSuggestion.h"
+#include "setup/SettingsNames.h"
 #include "setup/CommitRules.h"
 #include "setup/SetupFile.h"
 #include "text/Utf8.h"
@@ -53,6 +55,10 @@ void CheckSettingsFile(const std::vector<xml::OutlineElement>& outline, const st
         return;
     }
     const int index = static_cast<int>(settings - outline.begin());
+    for (const xml::OutlineElement& e : outline)
+        if (e.parent == index &&
+            (e.name == kDownloadDirectoryElement || e.name == kLanguageFileElement))
+            WarnIfClaimable(&e, findings);
     const bool vkx = clientMode == kClientModeExternalIp;
     const char* address = AddressElement(clientMode);
     const bool found = std::any_of(outline.begin(), outline.end(),

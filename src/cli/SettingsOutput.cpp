@@ -30,6 +30,8 @@ ShownValue Language(const CurrentSettings& settings)
     ShownValue value{"language", "language", std::nullopt, NotThere(kLanguageFileElement), {}};
     if (settings.language)
         value.text = NameOf(*settings.language).code;
+    else if (settings.languageFile && settings.languageFile->empty())
+        value.missing = std::string("(") + kLanguageFileElement + " names no file yet)";
     else if (settings.languageFile)
         value.missing = "(" + *settings.languageFile + " is neither language's file)";
     return value;

@@ -1,5 +1,6 @@
 #include "cli/SetupFileCheck.h"
 
+#include "cli/ClaimablePaths.h"
 #include "cli/NameSuggestion.h"
 #include "cli/TextFit.h"
 #include "folder/PathChecks.h"
@@ -223,6 +224,8 @@ private:
                                std::string(row.element) + " '" + e->text +
                                    "' is not a folder the folder picker would accept (a "
                                    "drive-absolute path of valid names, such as C:\\Downloads)");
+            else if (row.kind == SetupValueKind::Folder)
+                WarnIfClaimable(e, m_findings);
             if (!row.meaning)
                 continue;
             std::string note = row.meaning(row, e->text);

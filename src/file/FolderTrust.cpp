@@ -93,11 +93,15 @@ constexpr ACCESS_MASK kAncestorRights =
 // entry does not apply to the folder itself; for the target it still passes
 // to what is made in it, except to the creator, who is judged by the right
 // to create at all.
+// What lets its holder make a child first, or replace one.
+constexpr ACCESS_MASK kParentRights = kAncestorRights | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
+                                      GENERIC_WRITE;
+
 bool Counts(const ACE_HEADER& header, PSID sid, FolderRole role)
 {
     if (!(header.AceFlags & INHERIT_ONLY_ACE))
         return true;
-    if (role == FolderRole::Ancestor)
+    if (role != FolderRole::Target)
         return false;
     return !::IsWellKnownSid(sid, WinCreatorOwnerSid) && !::IsWellKnownSid(sid, WinCreatorGroupSid);
 }
@@ -127,7 +131,9 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
         return "has rights that cannot be read";
     if (!present || !dacl)
         return "has no access list: everyone may change it";
-    const ACCESS_MASK rights = role == FolderRole::Target ? kTargetRights : kAncestorRights;
+    const ACCESS_MASK rights = role == FolderRole::Target   ? kTargetRights
+                               : role == FolderRole::Parent ? kParentRights
+                                                            : kAncestorRights;
     for (DWORD i = 0; i < dacl->AceCount; ++i)
     {
         void* ace = nullptr;
@@ -276,6 +282,30 @@ std::string PlannedFolderFault(const std::wstring& folder)
         const size_t slash = level.find_last_of(L'\\');
         level.erase(slash <= 2 ? 3 : slash);
         role = FolderRole::Ancestor;
+    }
+    return ChainFault(level, role);
+}
+
+std::string ClaimablePathFault(const std::wstring& path)
+{
+    std::wstring level;
+    const std::string fault = FullLocalPath(path, level);
+    if (!fault.empty())
+        return fault;
+    FolderRole role = FolderRole::Ancestor;
+    for (;;)
+    {
+        const DWORD attributes = ::GetFileAttributesW(level.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            break;
+        if (level.size() <= 3)
+            break;
+        // A file (a language file) is judged by its folder; a missing level
+        // by the one that would hold it.
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            role = FolderRole::Parent;
+        const size_t slash = level.find_last_of(L'\\');
+        level.erase(slash <= 2 ? 3 : slash);
     }
     return ChainFault(level, role);
 }

@@ -20,6 +20,10 @@ enum class FolderRole
     // change its rights or owner). Making a new folder beside ours, which
     // a drive's root allows everyone, does not.
     Ancestor,
+    // The deepest folder that exists above one that does not yet: what an
+    // ancestor counts, and making a new child in it, since whoever makes
+    // the missing folder first owns it.
+    Parent,
 };
 
 // sd: the folder's security descriptor with owner and DACL; attributes: its
@@ -54,3 +58,12 @@ std::string PlannedFolderFault(const std::wstring& folder);
 // The drive part of InstallationFolderFault alone, for a folder that need
 // not exist yet: "" on a fixed drive; else "'FOLDER' is on ..." and why.
 std::string InstallationDriveFault(const std::wstring& folder);
+
+// path: a folder or file that the client will use, as a package presets it
+// (a full path on a drive; it need not exist). "" when nobody but
+// SYSTEM, Administrators and TrustedInstaller can make it, or replace it or
+// a folder on the way to it: every level that exists is judged as an
+// ancestor, the deepest one above a missing level as its parent. Else
+// "'LEVEL' " and why, for the first level that fails. Reads each level as
+// InstallationFolderFault does; changes nothing.
+std::string ClaimablePathFault(const std::wstring& path);

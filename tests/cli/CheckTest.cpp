@@ -285,3 +285,73 @@ TEST(CheckWrites, Nothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// A path every user of the machine gets from the package, under a folder in
+// which anyone may make the missing level first (Wine shows the host's /tmp
+// so), is warned about where it stands; the same path under a folder only
+// its owner may change is not.
+struct ClaimableCase
+{
+    const char* name;
+    const char* file;    // the file holding the path
+    const char* element; // the element that names it
+    const char* before;  // the file's text before the path
+    const char* after;   // and after it
+};
+
+const ClaimableCase kClaimableCases[] = {
+    {"DefDownloads", "tavik.xml", "DefDownloads",
+     "<tavik><PreSettings><DefDownloads>", "</DefDownloads></PreSettings></tavik>"},
+    {"DownloadDirectory", "Zorvan.xml", "DownloadDirectory",
+     "<Zorvan><Settings><Nick/><Server/><DownloadDirectory>",
+     "</DownloadDirectory></Settings></Zorvan>"},
+    {"LanguageFile", "Zorvan.xml", "LanguageFile",
+     "<Zorvan><Settings><Nick/><Server/><LanguageFile>", "russian.xml</LanguageFile></Settings></Zorvan>"},
+};
+
+void PrintTo(const ClaimableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckClaimable : public testing::TestWithParam<ClaimableCase>
+{
+};
+
+TEST_P(CheckClaimable, WarnsWhereOthersMayMakeTheFolderFirst)
+{
+    const ClaimableCase& c = GetParam();
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version") ||
+        ::GetFileAttributesW(L"Z:\\tmp") == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
+    CTempFolder install(std::string("Claimable") + c.name);
+    const std::string open = "Z:\\tmp\\tavik-claimable-" + std::to_string(::GetTickCount64()) +
+                             "\\Zorvan\\";
+    const std::string own = install.Path() + "\\Zorvan\\";
+    const std::string other = std::string(c.file) == "tavik.xml" ? "Zorvan.xml" : "tavik.xml";
+    ASSERT_TRUE(install.Write(other, other == "Zorvan.xml" ? kSettings : "<tavik/>"));
+    for (const std::string& path : {open, own})
+    {
+        ASSERT_TRUE(install.Write(c.file, c.before + path + c.after));
+        const ConsoleRun run =
+            RunConsole(TavikCliPath(), L"check", text::Utf8ToWide(install.Path()));
+        const std::string warning = std::string("warning: ") + c.element + " '" + path;
+        if (path == open)
+        {
+            EXPECT_EQ(run.exitCode, 1u) << run.out;
+            EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("'Z:\\tmp' has the entry"), std::string::npos) << run.out;
+        }
+        else
+            EXPECT_EQ(run.out.find(warning), std::string::npos) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, CheckClaimable, testing::ValuesIn(kClaimableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

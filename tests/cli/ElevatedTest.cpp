@@ -42,11 +42,10 @@ protected:
     {
         if (!IsWine() || ::GetFileAttributesW(kOpenFolder) == INVALID_FILE_ATTRIBUTES)
             GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
-        // A name of its own for each test: Wine may hold the last one a
-        // moment after the program that ran there has ended.
+        // A name of its own for each test and run.
         static int made = 0;
         m_folder = std::wstring(kOpenFolder) + L"\\tavik-elevated-" +
-                   std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++made);
+                   std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(++made);
         ASSERT_TRUE(::CreateDirectoryW(m_folder.c_str(), nullptr));
         ASSERT_TRUE(WriteWholeFile(Settings(), kSettings));
         ASSERT_TRUE(WriteWholeFile(Leftover(), "<Zorvan/>"));
@@ -57,7 +56,10 @@ protected:
             return;
         ::DeleteFileW(Settings().c_str());
         ::DeleteFileW(Leftover().c_str());
-        ::RemoveDirectoryW(m_folder.c_str());
+        // Wine lets the folder go only once it has reaped the program that
+        // worked in it.
+        for (int tries = 0; !::RemoveDirectoryW(m_folder.c_str()) && tries < 100; ++tries)
+            ::Sleep(20);
     }
 
     std::wstring Settings() const { return m_folder + L"\\Zorvan.xml"; }

@@ -187,16 +187,18 @@ const char kOddValues[] = "<Zorvan><Settings><Nick>a\"b\\c&#9;d Жук &#x1F600;
 INSTANTIATE_TEST_SUITE_P(
     Runs, Show,
     testing::Values(
-        ShowCase{"English", "en", nullptr, nullptr, "Newbie", "0.0.0.0", "C:\\Zorvan\\downloads\\",
-                 false, "ru", nullptr},
-        ShowCase{"Russian", "ru", nullptr, nullptr, "Newbie", "0.0.0.0", "C:\\Zorvan\\downloads\\",
-                 false, "ru", nullptr},
+        // As shipped: no folder and no language file, which the setup writes.
+        ShowCase{"English", "en", nullptr, nullptr, "Newbie", "0.0.0.0", "", false, nullptr,
+                 "(LanguageFile names no file yet)\n"},
+        ShowCase{"Russian", "ru", nullptr, nullptr, "Newbie", "0.0.0.0", "", false, nullptr,
+                 "(LanguageFile names no file yet)\n"},
         // The address from ExternalIp, as the package's client mode says.
         ShowCase{"EnglishAfterApply", "en", nullptr,
                  L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\Загрузки\\ --share --language=en",
                  "Bob", "10.1.2.3", "D:\\Загрузки\\", true, "en", nullptr},
-        ShowCase{"RussianAfterApply", "ru", nullptr, L"apply --nick=Bob --ip=10.1.2.3", "Bob",
-                 "10.1.2.3", "C:\\Zorvan\\downloads\\", true, "ru", nullptr},
+        ShowCase{"RussianAfterApply", "ru", nullptr,
+                 L"apply --nick=Bob --ip=10.1.2.3 --folder=D:\\Загрузки\\ --share", "Bob",
+                 "10.1.2.3", "D:\\Загрузки\\", true, "ru", nullptr},
         ShowCase{"OddValues", nullptr, kOddValues, nullptr,
                  "a\"b\\c\td \xD0\x96\xD1\x83\xD0\xBA \xF0\x9F\x98\x80", "1.2.3.4", nullptr, false,
                  nullptr,

@@ -67,6 +67,17 @@ const TrustCase kTrustCases[] = {
      L"O:BAD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;BU)"
      L"(A;CI;0x4;;;BU)(A;CIIO;0x2;;;BU)",
      FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "(A;CI;0x4;;;S-1-5-32-545)"},
+    // Above a folder a package presets that does not exist yet: whoever
+    // may make it there first, owns it. Program Files lets nobody else.
+    {"NewVolumeRootAsParent",
+     L"O:BAD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;BU)"
+     L"(A;CI;0x4;;;BU)(A;CIIO;0x2;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Parent, "(A;CI;0x4;;;S-1-5-32-545)"},
+    {"ProgramFilesAsParent",
+     L"O:" TI "D:PAI(A;;FA;;;" TI ")(A;CIIO;GA;;;" TI ")(A;;0x1301bf;;;SY)(A;OICIIO;GA;;;SY)"
+     L"(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)"
+     L"(A;OICIIO;GA;;;CO)(A;;0x1200a9;;;AC)(A;OICIIO;GXGR;;;AC)",
+     FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY, FolderRole::Parent, ""},
     // Under Program Files without a lock: only inherited read, and the
     // creator's right, which needs a right to create first.
     {"InheritedFromProgramFiles",
