@@ -47,7 +47,7 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
         if (auto nick = ValueOf(argument, "--nick"))
             options.given.nick = *nick;
         else if (auto ip = ValueOf(argument, "--ip"))
-            options.given.ip = *ip;
+            options.given.ip = GivenAddress(*ip);
         else if (auto folder = ValueOf(argument, "--folder"))
             options.given.downloadDir = *folder;
         else if (auto language = ValueOf(argument, "--language"))

@@ -50,7 +50,8 @@ std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run)
     run.shipped = shipped->second;
     run.given = GivenChoices();
     run.given.nick = ValueOf(fields, L"NICK");
-    run.given.ip = ValueOf(fields, L"IP");
+    if (const auto ip = ValueOf(fields, L"IP"))
+        run.given.ip = GivenAddress(*ip);
     run.given.downloadDir = ValueOf(fields, L"DOWNLOADFOLDER");
     if (const auto share = ValueOf(fields, L"SHARE"))
     {
@@ -87,8 +88,12 @@ std::vector<std::pair<std::wstring, std::wstring>> PropertiesOf(const GivenChoic
 {
     auto wide = [](const std::optional<std::string>& value)
     { return value ? text::Utf8ToWide(*value) : std::wstring(); };
+    // An address left empty in the window is none; an empty property would
+    // be no value at all, and the machine's address would be written.
+    const std::optional<std::string> ip =
+        given.ip && given.ip->empty() ? std::optional<std::string>(kNoAddress) : given.ip;
     return {{L"NICK", wide(given.nick)},
-            {L"IP", wide(given.ip)},
+            {L"IP", wide(ip)},
             {L"DOWNLOADFOLDER", wide(given.downloadDir)},
             {L"SHARE", given.sharing ? text::Utf8ToWide(*given.sharing == DownloadSharing::On
                                                             ? kShareOn

@@ -9,6 +9,17 @@
 
 // The address word that asks for the address a start picks.
 inline constexpr char kAutoAddress[] = "auto";
+// The address word for none, as the window writes an address field left
+// empty: the one way to say it where an empty value means "not given" (an
+// MSI property, an NSIS switch).
+inline constexpr char kNoAddress[] = "none";
+
+// An address as a route gives it: "none" is the empty address; anything else
+// is taken as it is, "auto" included.
+inline std::string GivenAddress(const std::string& word)
+{
+    return word == kNoAddress ? std::string() : word;
+}
 
 struct GivenChoices
 {

@@ -324,3 +324,35 @@ TEST_F(ApplyTo, OutputIsUtf8WhenRedirected)
 }
 
 } // namespace
+
+namespace
+{
+
+// "none" is the word for no address where an empty value means none given
+// (an MSI property, an NSIS switch): it writes what an empty address does,
+// for apply and set alike.
+TEST(NoAddress, NoneWritesWhatAnEmptyAddressWrites)
+{
+    for (const wchar_t* command : {L"apply --nick=Bob", L"set"})
+    {
+        std::string written[2];
+        const wchar_t* words[] = {L" --ip=none", L" --ip="};
+        for (int i = 0; i < 2; ++i)
+        {
+            CTempFolder install("NoAddress");
+            ASSERT_TRUE(install.Write("Zorvan.xml", kSettings));
+            const ConsoleRun run = RunConsole(TavikCliPath(), std::wstring(command) + words[i],
+                                              text::Utf8ToWide(install.Path()));
+            EXPECT_EQ(run.exitCode, 0u) << run.err;
+            ASSERT_TRUE(install.Read("Zorvan.xml", written[i]));
+            // The language file's path holds the folder, another each time.
+            for (size_t at; (at = written[i].find(install.Path())) != std::string::npos;)
+                written[i].replace(at, install.Path().size(), "@");
+        }
+        EXPECT_EQ(written[0], written[1]) << text::WideToUtf8(command);
+        EXPECT_EQ(written[0].find("none"), std::string::npos) << written[0];
+        EXPECT_NE(written[0], kSettings) << "nothing was written";
+    }
+}
+
+} // namespace

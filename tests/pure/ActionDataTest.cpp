@@ -148,6 +148,16 @@ TEST(SettingsRun, PropertiesOfTheWindowsValuesReadBackAsThoseValues)
     EXPECT_EQ(run.given.sharing, given.sharing);
     EXPECT_EQ(run.given.language, given.language);
 
+    // An address left empty in the window travels as none, and reads back
+    // as the empty address, not as an address not given.
+    given.ip = "";
+    fields = Fields({});
+    for (const auto& [name, value] : PropertiesOf(given))
+        fields[name] = value;
+    EXPECT_EQ(fields[L"IP"], L"none");
+    ASSERT_EQ(ReadSettingsRun(fields, run), "");
+    EXPECT_EQ(run.given.ip, std::optional<std::string>(""));
+
     // Nothing given: every property cleared, none read back.
     for (const auto& [name, value] : PropertiesOf(GivenChoices()))
         fields[name] = value;
