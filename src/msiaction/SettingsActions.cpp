@@ -112,6 +112,12 @@ UINT ApplySettingsIn(MSIHANDLE install)
         LogInfo(install, "later run without values: the settings in " + folder +
                              "\\Zorvan.xml are kept");
         return ERROR_SUCCESS;
+    case SettingsStep::LeaveShipped:
+        LogInfo(install, "first installation without values: " + folder +
+                             "\\Zorvan.xml is installed as the package ships it. Give the values "
+                             "with a transform (TRANSFORMS=) or on the command line, or set it "
+                             "up later with tavikcli apply.");
+        return ERROR_SUCCESS;
     case SettingsStep::RefuseToChange:
         ReportError(install, std::string(kAdministratorsOnly) + "; Zorvan.xml is not written");
         return ERROR_INSTALL_FAILURE;
@@ -147,6 +153,10 @@ UINT ScheduleSettingsIn(MSIHANDLE install)
     std::vector<std::pair<std::wstring, std::wstring>> values;
     for (const wchar_t* name : kValueProperties)
         values.emplace_back(name, GetProperty(install, name));
+    // The machine's name, as Windows Installer knows it, for the one nick
+    // that asks for it.
+    if (values.front().second == kComputerNameNick)
+        values.front().second = GetProperty(install, L"ComputerName");
     const std::wstring data = EncodeActionData(
         FieldsOf(GetProperty(install, L"INSTALLFOLDER"),
                  !GetProperty(install, L"ZorvanLaterRun").empty(),

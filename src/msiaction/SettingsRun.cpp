@@ -29,7 +29,7 @@ bool NothingGiven(const GivenChoices& given)
 SettingsStep SettingsStepOf(const SettingsRun& run, bool settingsAreShipped)
 {
     if (!run.earlier && settingsAreShipped)
-        return SettingsStep::Apply;
+        return NothingGiven(run.given) ? SettingsStep::LeaveShipped : SettingsStep::Apply;
     if (NothingGiven(run.given))
         return SettingsStep::Keep;
     return run.administrator ? SettingsStep::Set : SettingsStep::RefuseToChange;

@@ -40,6 +40,7 @@ struct SettingsRun
 enum class SettingsStep
 {
     Apply,          // a first installation: the window's commit, presets for what is not given
+    LeaveShipped,   // a first installation without any value: the package's copy stays
     Set,            // a later run: only the values given change
     Keep,           // a later run without values: nothing changes
     RefuseToChange, // a later run with values, by someone who is not an administrator
@@ -49,7 +50,10 @@ enum class SettingsStep
 // byte, the package's own. A first installation is one that the planning
 // saw none before and whose Zorvan.xml holds nothing but the package's:
 // anything else holds someone's settings, which only an administrator's
-// values may change, each alone.
+// values may change, each alone. A first installation given no value at all
+// (Group Policy passes none) keeps the package's copy, to be set up by a
+// transform's values or later: the package's placeholder nick would be
+// refused on every machine, at every start-up.
 SettingsStep SettingsStepOf(const SettingsRun& run, bool settingsAreShipped);
 
 // True when nothing is given.
@@ -59,6 +63,11 @@ bool NothingGiven(const GivenChoices& given);
 // the property (a SHARE or LANGUAGE that is no word of theirs, a field the
 // scheduling action always writes that is missing).
 std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run);
+
+// The nick that stands for the machine's own name: the one value the
+// package fills in, so that one command line or transform gives each
+// machine its name.
+inline constexpr wchar_t kComputerNameNick[] = L"[ComputerName]";
 
 // The fields of run as the scheduling action writes them, values as given
 // (only those given): the inverse of ReadSettingsRun for what it reads.

@@ -215,7 +215,9 @@ struct StepCase
 // installation's, and only an administrator changes one.
 const StepCase kStepCases[] = {
     {"FirstWithValues", false, false, true, true, SettingsStep::Apply},
-    {"FirstWithoutValues", false, false, true, false, SettingsStep::Apply},
+    // Group Policy gives none: the package's copy stays, for a transform's
+    // values or a later apply, rather than a refusal on every machine.
+    {"FirstWithoutValues", false, false, true, false, SettingsStep::LeaveShipped},
     {"SettingsLeftByAnUninstallation", false, true, false, true, SettingsStep::Set},
     {"SettingsLeftWhileThePlanningSawNone", false, false, false, true,
      SettingsStep::RefuseToChange},
