@@ -8,12 +8,15 @@
 ; folder. ARCH amd64 makes a 64-bit setup for 64-bit programs; the default is
 ; the 32-bit setup that installs the 32-bit programs.
 ;
-; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
-; there and waits for its window to close. Silent (/S) it runs tavikcli with
-; the values of its command line instead: apply on a first installation, and
-; on a later one set, only when values are given, which changes those values
-; alone: a reinstallation or an upgrade without values keeps the settings. A Zorvan.xml already there is never
-; overwritten, and the uninstaller leaves it: it is the user's.
+; Interactive, the setup asks for the folder, installs, and on a first
+; installation then runs tavik.exe there and waits for its window to close; a
+; later one (a reinstallation or an upgrade) keeps the settings, shows no
+; window and says how to change them with tavikcli set. Silent (/S) it runs
+; tavikcli with the values of its command line instead: apply on a first
+; installation, and on a later one set, only when values are given, which
+; changes those values alone: a reinstallation or an upgrade without values
+; keeps the settings. A Zorvan.xml already there is never overwritten, and
+; the uninstaller leaves it: it is the user's.
 ;
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
 ;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
@@ -258,6 +261,16 @@ Function ApplySettings
     ${Say} "Setting up Zorvan failed: tavikcli $R7 ended with exit code $0."
     SetErrorLevel $0
   ${EndIf}
+FunctionEnd
+
+; An interactive later run shows no window: the window starts from
+; tavik.xml's presets, not from the settings in use, so its Next would write
+; every value back over the user's and share the folder a second time. It
+; says how to change a value instead.
+Function SaySettingsKept
+  ${Say} "Zorvan's settings in $INSTDIR\Zorvan.xml are kept as they are."
+  ${Say} `To change them, run from a command prompt opened as administrator: "$INSTDIR\tavikcli.exe" set "$INSTDIR" --nick=... (the administrators' guide lists every option).`
+  MessageBox MB_OK|MB_ICONINFORMATION `Zorvan's settings in $INSTDIR\Zorvan.xml are kept as they are.$\r$\n$\r$\nTo change them, run from a command prompt opened as administrator:$\r$\n$\r$\n"$INSTDIR\tavikcli.exe" set "$INSTDIR" --nick=...$\r$\n$\r$\nThe administrators' guide lists every option.`
 FunctionEnd
 
 ; A double quote in a value: refused before anything is installed, naming
@@ -578,6 +591,8 @@ Section "Zorvan"
 
   ${If} ${Silent}
     Call ApplySettings
+  ${ElseIf} $SettingsKept == 1
+    Call SaySettingsKept
   ${Else}
     ; The window takes the installation folder from its working directory,
     ; which ExecWait takes from SetOutPath.
