@@ -493,10 +493,11 @@ HWND MessageBoxOf(DWORD pid, HWND setup)
     return search.found;
 }
 
+// The text of a window of another process, its controls' too.
 std::wstring TextOf(HWND hWnd)
 {
     wchar_t text[2048] = {};
-    ::GetWindowTextW(hWnd, text, 2048);
+    ::SendMessageW(hWnd, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
     return text;
 }
 
@@ -510,7 +511,8 @@ size_t CountOf(const std::string& text, const std::string& part)
 
 // A later interactive run shows no window of tavik's: the window starts from
 // tavik.xml's presets, so its Next would write them over every setting and
-// add a second shared folder. It says instead how to change the settings.
+// add a second shared folder. It says instead how to change the settings. Its
+// folder page takes no other folder than the installed one.
 TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
 {
     if (!Built(Kind::Nsis) ||
@@ -551,6 +553,34 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
         const CStartedProgram setup(L"\"" + InstallerPath(Kind::Nsis, next) + L"\"");
         HWND window = SetupWindow(setup.Id());
         ASSERT_TRUE(window) << "no setup window";
+        // Another folder on the folder page is refused, and the page stays.
+        HWND path = nullptr;
+        for (int i = 0; i < 200 && !(path && !TextOf(path).empty()); ++i, ::Sleep(50))
+            path = ::GetDlgItem(::FindWindowExW(window, nullptr, L"#32770", nullptr), 1019);
+        ASSERT_TRUE(path) << "no folder field";
+        const std::wstring found = TextOf(path);
+        EXPECT_EQ(found, installation.Folder() + L"\\") << "not the installed folder";
+        const std::wstring other = installation.Folder() + L" 2";
+        ::SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Install
+        HWND refusal = nullptr;
+        for (int i = 0; i < 200 && !refusal; ++i, ::Sleep(50))
+            refusal = MessageBoxOf(setup.Id(), window);
+        if (!refusal) // installed there: its window would outlive the test
+        {
+            std::wstring image;
+            if (HWND tavik = WaitForAnyTavikWindow(10000, image))
+                CloseTavikWindow(tavik);
+        }
+        ASSERT_TRUE(refusal) << "another folder was taken while Zorvan is installed";
+        const std::string refused = text::WideToUtf8(TextOf(::GetDlgItem(refusal, 0xFFFF)));
+        EXPECT_NE(refused.find("Zorvan is installed in '" + folder + "'"), std::string::npos)
+            << refused;
+        ::PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 200 && MessageBoxOf(setup.Id(), window); ++i)
+            ::Sleep(50);
+        EXPECT_EQ(::GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "made";
+        ::SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(found.c_str()));
         ASSERT_TRUE(ClickWhenEnabled(window)); // Install
         HWND box = nullptr;
         for (int i = 0; i < 600 && !box; ++i)
