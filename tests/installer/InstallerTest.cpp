@@ -463,6 +463,152 @@ TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
     EXPECT_EQ(installation.Settings(), PayloadSettings()) << "left with Escape: nothing written";
 }
 
+struct MessageBoxSearch
+{
+    DWORD pid;
+    HWND setup; // the setup's own window, not a message
+    HWND found;
+};
+
+BOOL CALLBACK FindMessageBox(HWND hWnd, LPARAM lp)
+{
+    auto* s = reinterpret_cast<MessageBoxSearch*>(lp);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    wchar_t cls[32] = {};
+    ::GetClassNameW(hWnd, cls, 32);
+    // A message box's text is its static control 0xFFFF, on Windows and Wine.
+    if (pid != s->pid || hWnd == s->setup || !::IsWindowVisible(hWnd) ||
+        std::wstring(cls) != L"#32770" || !::GetDlgItem(hWnd, 0xFFFF))
+        return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
+// A message box process pid shows beside its window setup, or null.
+HWND MessageBoxOf(DWORD pid, HWND setup)
+{
+    MessageBoxSearch search{pid, setup, nullptr};
+    ::EnumWindows(&FindMessageBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The text of a window of another process, its controls' too.
+std::wstring TextOf(HWND hWnd)
+{
+    wchar_t text[2048] = {};
+    ::SendMessageW(hWnd, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A later interactive run shows no window of tavik's: the window starts from
+// tavik.xml's presets, so its Next would write them over every setting and
+// add a second shared folder. It says instead how to change the settings. Its
+// folder page takes no other folder than the installed one.
+TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
+{
+    if (!Built(Kind::Nsis) ||
+        ::GetFileAttributesW(InstallerPath(Kind::Nsis, true).c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_FAIL() << kInstallersNotBuilt;
+    CInstallation installation(Kind::Nsis, "NsisInteractiveLater");
+    {
+        const CStartedProgram setup(L"\"" + InstallerPath(Kind::Nsis) + L"\" /D=" +
+                                    installation.Folder() + L"\\");
+        HWND window = SetupWindow(setup.Id());
+        ASSERT_TRUE(window) << "no setup window";
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Install
+        HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
+        ASSERT_TRUE(tavik) << "tavik.exe did not show its window on the first installation";
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(tavik, &pid);
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        ASSERT_TRUE(process);
+        ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Alice"));
+        ::SendMessageW(::GetDlgItem(tavik, 1015), BM_SETCHECK, BST_CHECKED, 0); // share
+        ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
+        EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
+        ::CloseHandle(process);
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Close
+        ASSERT_EQ(setup.WaitForExit(10000), std::optional<unsigned long>(0));
+    }
+    const std::string configured = installation.Settings();
+    ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
+    ASSERT_EQ(CountOf(configured, "<Directory"), 1u) << configured;
+    const ULONGLONG written = installation.SettingsWritten();
+    const std::string folder = text::WideToUtf8(installation.Folder());
+
+    // Without /D=: the setup finds the folder as an administrator's rerun does.
+    for (bool next : {false, true})
+    {
+        SCOPED_TRACE(next ? "upgrade" : "rerun");
+        const CStartedProgram setup(L"\"" + InstallerPath(Kind::Nsis, next) + L"\"");
+        HWND window = SetupWindow(setup.Id());
+        ASSERT_TRUE(window) << "no setup window";
+        // Another folder on the folder page is refused, and the page stays.
+        HWND path = nullptr;
+        for (int i = 0; i < 200 && !(path && !TextOf(path).empty()); ++i, ::Sleep(50))
+            path = ::GetDlgItem(::FindWindowExW(window, nullptr, L"#32770", nullptr), 1019);
+        ASSERT_TRUE(path) << "no folder field";
+        const std::wstring found = TextOf(path);
+        EXPECT_EQ(found, installation.Folder() + L"\\") << "not the installed folder";
+        const std::wstring other = installation.Folder() + L" 2";
+        ::SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Install
+        HWND refusal = nullptr;
+        for (int i = 0; i < 200 && !refusal; ++i, ::Sleep(50))
+            refusal = MessageBoxOf(setup.Id(), window);
+        if (!refusal) // installed there: its window would outlive the test
+        {
+            std::wstring image;
+            if (HWND tavik = WaitForAnyTavikWindow(10000, image))
+                CloseTavikWindow(tavik);
+        }
+        ASSERT_TRUE(refusal) << "another folder was taken while Zorvan is installed";
+        const std::string refused = text::WideToUtf8(TextOf(::GetDlgItem(refusal, 0xFFFF)));
+        EXPECT_NE(refused.find("Zorvan is installed in '" + folder + "'"), std::string::npos)
+            << refused;
+        ::PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 200 && MessageBoxOf(setup.Id(), window); ++i)
+            ::Sleep(50);
+        EXPECT_EQ(::GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES) << "made";
+        ::SendMessageW(path, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(found.c_str()));
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Install
+        HWND box = nullptr;
+        for (int i = 0; i < 600 && !box; ++i)
+        {
+            std::wstring image;
+            if (HWND tavik = WaitForAnyTavikWindow(0, image))
+            {
+                ADD_FAILURE() << "tavik.exe showed its window: " << text::WideToUtf8(image);
+                ASSERT_TRUE(CloseTavikWindow(tavik));
+            }
+            box = MessageBoxOf(setup.Id(), window);
+        }
+        ASSERT_TRUE(box) << "no message that the settings are kept";
+        const std::string said = text::WideToUtf8(TextOf(::GetDlgItem(box, 0xFFFF)));
+        EXPECT_NE(said.find("settings in " + folder + "\\Zorvan.xml are kept as they are"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("\"" + folder + "\\tavikcli.exe\" set \"" + folder + "\" --nick="),
+                  std::string::npos)
+            << said;
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(ClickWhenEnabled(window)); // Close
+        EXPECT_EQ(setup.WaitForExit(10000), std::optional<unsigned long>(0));
+        EXPECT_EQ(installation.Settings(), configured) << "the settings changed";
+        EXPECT_EQ(installation.SettingsWritten(), written) << "Zorvan.xml was written again";
+    }
+}
+
 // The full interface: tavik.exe's window before the installation, left with
 // Next after a nick is typed, or with Escape.
 struct FullInterfaceCase

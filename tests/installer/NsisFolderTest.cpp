@@ -332,6 +332,71 @@ TEST_F(NsisFolder, RefusesAnEarlierInstallationOthersMayChangeUntouched)
     EXPECT_EQ(TakeSnapshot(installation.Folder()), before) << "the installation changed";
 }
 
+// A /D= while Zorvan is installed: the installed folder, however spelt, is
+// installed over; another one would take the registry's record from the
+// installation there, which nothing could then remove.
+struct OtherFolderCase
+{
+    const char* name;
+    bool next;    // the later version
+    bool logFile; // /LOG=; else the reason goes to standard error
+    std::function<std::wstring(const std::wstring& installed, const std::wstring& temp)> folder;
+    unsigned long exitCode; // 0: installed over the installation
+};
+
+const OtherFolderCase kOtherFolders[] = {
+    {"AnotherFolder", false, true,
+     [](const std::wstring&, const std::wstring& temp) { return temp + L"\\Другой Zorvan"; }, 2},
+    {"AnotherFolderUpgradingWithoutLog", true, false,
+     [](const std::wstring&, const std::wstring& temp) { return temp + L"\\Другой Zorvan\\"; }, 2},
+    {"TheSameInOtherCaseWithABackslash", true, true,
+     [](const std::wstring& installed, const std::wstring&)
+     {
+         std::wstring upper = installed + L"\\";
+         ::CharUpperW(upper.data());
+         return upper;
+     },
+     0},
+};
+
+TEST_F(NsisFolder, RefusesAnotherFolderWhileInstalledWithNothingChanged)
+{
+    for (const OtherFolderCase& c : kOtherFolders)
+    {
+        SCOPED_TRACE(c.name);
+        CNsisInstallation installation(std::string("NsisMoved") + c.name);
+        ASSERT_EQ(installation.Run(false, L" /NICK=Alice", installation.Folder()), 0u)
+            << installation.LogText();
+        const std::wstring folder = c.folder(installation.Folder(), installation.Temp());
+        const Snapshot before = TakeSnapshot(installation.Folder());
+        const std::wstring location = RegistryValue(kUninstallKey, L"InstallLocation");
+        const std::wstring version = RegistryValue(kUninstallKey, L"DisplayVersion");
+        const std::wstring command = L"\"" + SetupProgram(c.next) + L"\" /S /NICK=Bob" +
+                                     (c.logFile ? L" /LOG=\"" + installation.Log() + L"\"" : L"") +
+                                     L" /D=" + folder;
+        const ConsoleRun run = RunConsoleLine(SetupProgram(c.next), command, installation.Temp());
+        const std::string said = c.logFile ? installation.LogText() : run.err;
+        if (c.exitCode == 0)
+        {
+            EXPECT_EQ(run.exitCode, 0u) << said;
+            EXPECT_NE(installation.Settings().find("<Nick>Bob</Nick>"), std::string::npos)
+                << installation.Settings();
+            EXPECT_NE(RegistryValue(kUninstallKey, L"DisplayVersion"), version) << "not upgraded";
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2u) << said;
+        EXPECT_NE(said.find("Zorvan is installed in '" + text::WideToUtf8(installation.Folder()) +
+                            "'"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("uninstall it first"), std::string::npos) << said;
+        EXPECT_FALSE(Exists(installation.Temp() + L"\\Другой Zorvan")) << "the other folder was made";
+        EXPECT_EQ(TakeSnapshot(installation.Folder()), before) << "the installation changed";
+        EXPECT_EQ(RegistryValue(kUninstallKey, L"InstallLocation"), location);
+        EXPECT_EQ(RegistryValue(kUninstallKey, L"DisplayVersion"), version);
+    }
+}
+
 TEST_F(NsisFolder, RefusesAnOlderVersionOverANewerOneWithNothingChanged)
 {
     CNsisInstallation installation("NsisDowngrade");

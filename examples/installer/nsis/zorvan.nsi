@@ -8,12 +8,15 @@
 ; folder. ARCH amd64 makes a 64-bit setup for 64-bit programs; the default is
 ; the 32-bit setup that installs the 32-bit programs.
 ;
-; Interactive, the setup asks for the folder, installs, and then runs tavik.exe
-; there and waits for its window to close. Silent (/S) it runs tavikcli with
-; the values of its command line instead: apply on a first installation, and
-; on a later one set, only when values are given, which changes those values
-; alone: a reinstallation or an upgrade without values keeps the settings. A Zorvan.xml already there is never
-; overwritten, and the uninstaller leaves it: it is the user's.
+; Interactive, the setup asks for the folder, installs, and on a first
+; installation then runs tavik.exe there and waits for its window to close; a
+; later one (a reinstallation or an upgrade) keeps the settings, shows no
+; window and says how to change them with tavikcli set. Silent (/S) it runs
+; tavikcli with the values of its command line instead: apply on a first
+; installation, and on a later one set, only when values are given, which
+; changes those values alone: a reinstallation or an upgrade without values
+; keeps the settings. A Zorvan.xml already there is never overwritten, and
+; the uninstaller leaves it: it is the user's.
 ;
 ;   zorvan-setup.exe /S [/NICK=NICK] [/IP=ADDRESS] [/FOLDER=PATH] [/SHARE=0|1]
 ;                       [/LANGUAGE=ru|en] [/LOG=FILE] [/D=INSTALLATION FOLDER]
@@ -25,7 +28,10 @@
 ; code 2); backslashes before the closing quote are doubled on the way to apply.
 ; Without /D= the setup installs where the installation it finds in the
 ; registry is, else where an uninstallation left the settings, else into
-; Program Files. The installation folder is the setup's only when it made it,
+; Program Files. While Zorvan is installed, a /D= other than its folder
+; (compared without case and final backslash) is refused (exit code 2)
+; before anything changes: uninstall first to move it. The installation
+; folder is the setup's only when it made it,
 ; with its rights from the first instant (SYSTEM and administrators may change
 ; it, users only read and run it, nothing inherited), or when it is an earlier
 ; installation that only administrators can change; any other folder, a
@@ -34,11 +40,13 @@
 ; Exit codes: 0 installed and set up; 1, 2, 3 as tavikcli apply (Zorvan.xml
 ; cannot be loaded; a value refused, /SHARE or /LANGUAGE included; Zorvan.xml
 ; could not be written), the files installed and Zorvan.xml left as it was;
-; 2 also for a refused folder, a refused downgrade and a /LOG= file that cannot
-; be written; 4 the files could not be installed, tavikcli.exe could not be
-; started, or the folder of /D= cannot be used. Silent, every step and apply's
-; own words go into the log (UTF-16): /LOG=, else zorvan-setup.log in the
-; installation folder once the setup has made or accepted it.
+; 2 also for a refused folder, a /D= other than the installed folder, a
+; refused downgrade and a /LOG= file that cannot be written; 4 the files could
+; not be installed, tavikcli.exe could not be started, or the folder of /D=
+; cannot be used. Silent, every step and apply's own words go into the log
+; (UTF-16): /LOG=, else zorvan-setup.log in the installation folder once the
+; setup has made or accepted it, which users may read and only administrators
+; may change.
 
 !ifndef PAYLOAD
   !error "define PAYLOAD, the folder of the files to install"
@@ -93,7 +101,7 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" ""
 
-Page directory
+Page directory "" "" LeaveDirectoryPage
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
@@ -260,6 +268,16 @@ Function ApplySettings
   ${EndIf}
 FunctionEnd
 
+; An interactive later run shows no window: the window starts from
+; tavik.xml's presets, not from the settings in use, so its Next would write
+; every value back over the user's and share the folder a second time. It
+; says how to change a value instead.
+Function SaySettingsKept
+  ${Say} "Zorvan's settings in $INSTDIR\Zorvan.xml are kept as they are."
+  ${Say} `To change them, run from a command prompt opened as administrator: "$INSTDIR\tavikcli.exe" set "$INSTDIR" --nick=... (the administrators' guide lists every option).`
+  MessageBox MB_OK|MB_ICONINFORMATION `Zorvan's settings in $INSTDIR\Zorvan.xml are kept as they are.$\r$\n$\r$\nTo change them, run from a command prompt opened as administrator:$\r$\n$\r$\n"$INSTDIR\tavikcli.exe" set "$INSTDIR" --nick=...$\r$\n$\r$\nThe administrators' guide lists every option.`
+FunctionEnd
+
 ; A double quote in a value: refused before anything is installed, naming
 ; the option, so that no value reaches apply other than as given.
 Function RefuseQuotes
@@ -400,6 +418,70 @@ Function CheckInstallFolder
   ${EndIf}
 FunctionEnd
 
+; The folder of the installation the registry records, with its uninstaller
+; there, when it is not the folder on the stack (compared as Windows does,
+; without case, and without final backslashes); else "". A second copy
+; elsewhere would take over the record, leaving the first one installed
+; with no uninstaller that knows it.
+Function InstalledElsewhere
+  Exch $0 ; the folder, then the result
+  Push $1
+  Push $2
+  ${Do}
+    StrCpy $2 $0 1 -1
+    ${If} $2 != "\"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${Loop}
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${Do}
+    StrCpy $2 $1 1 -1
+    ${If} $2 != "\"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $1 $1 -1
+  ${Loop}
+  ${If} $1 == ""
+  ${OrIf} $1 == $0
+  ${OrIfNot} ${FileExists} "$1\uninstall.exe"
+    StrCpy $1 ""
+  ${EndIf}
+  StrCpy $0 $1
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; A /D= other than the installed folder: refused before anything changes.
+Function RefuseAnotherFolder
+  Call GivenInstallFolder
+  Pop $2
+  ${If} $2 == ""
+    Return
+  ${EndIf}
+  Push $2
+  Call InstalledElsewhere
+  Pop $0
+  ${If} $0 != ""
+    ${Say} "Setting up Zorvan failed: Zorvan is installed in '$0', not in '$2' that /D= names; nothing was changed. Leave /D= out to install over it, or uninstall it first to install elsewhere."
+    MessageBox MB_OK|MB_ICONSTOP "Zorvan is installed in '$0', not in '$2'.$\r$\n$\r$\nLeave /D= out to install over it, or uninstall it first to install elsewhere." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; The same for a folder chosen on the directory page: the user chooses again.
+Function LeaveDirectoryPage
+  Push $INSTDIR
+  Call InstalledElsewhere
+  Pop $0
+  ${If} $0 != ""
+    MessageBox MB_OK|MB_ICONEXCLAMATION "Zorvan is installed in '$0'. Install it there, or uninstall it first to install elsewhere."
+    Abort
+  ${EndIf}
+FunctionEnd
+
 ; An older version over a newer one would take back what the newer one's
 ; programs may already have written: refused before anything changes.
 Function RefuseDowngrade
@@ -448,8 +530,8 @@ Function OpenLog
   Quit
 FunctionEnd
 
-; The default log goes on in the installation folder, where only
-; administrators can read and change it; a log of an earlier run there is
+; The default log goes on in the installation folder, where users may read
+; it and only administrators may change it; a log of an earlier run there is
 ; replaced by a new file, so that it takes the folder's rights.
 Function MoveLogIntoFolder
   ${If} $LogPending != 1
@@ -535,6 +617,7 @@ Function .onInit
     Call RefuseQuotes
   ${EndIf}
   Call CheckInstallFolder
+  Call RefuseAnotherFolder
   Call RefuseDowngrade
 FunctionEnd
 
@@ -578,6 +661,8 @@ Section "Zorvan"
 
   ${If} ${Silent}
     Call ApplySettings
+  ${ElseIf} $SettingsKept == 1
+    Call SaySettingsKept
   ${Else}
     ; The window takes the installation folder from its working directory,
     ; which ExecWait takes from SetOutPath.
