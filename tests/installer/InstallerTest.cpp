@@ -343,7 +343,7 @@ const SilentCase kSilentCases[] = {
      {L"Боб", nullptr, nullptr, nullptr, nullptr},
      2,
      "The Zorvan protocol cannot carry Cyrillic letters"},
-    {"NoNickRefused", {nullptr, nullptr, nullptr, nullptr, nullptr}, 2, "Enter another nick."},
+    {"NoNickRefused", {nullptr, nullptr, nullptr, nullptr, L"en"}, 2, "Enter another nick."},
     {"ShareNeitherZeroNorOneRefused",
      {L"Bob", nullptr, nullptr, L"yes", nullptr},
      2,

@@ -721,6 +721,42 @@ TEST(MsiLaterRuns, AnInteractiveUpgradeShowsNoWindowAndKeepsTheSettings)
     EXPECT_EQ(InstalledProducts(Package()).size(), 1u);
 }
 
+// An installation that gives no value at all, as Group Policy's assignment
+// installs a package: installed, with the package's Zorvan.xml as it ships
+// and the log saying how to set it up, rather than failing on every machine
+// at every start-up.
+TEST(MsiWithoutValues, InstallsAndLeavesThePackagesSettings)
+{
+    if (!Built())
+        GTEST_FAIL() << kInstallersNotBuilt;
+    CMsiInstallation installation("MsiNoValues");
+    const InstallerRun run = installation.Install({});
+    const std::string log = ReadLog(installation.Log());
+    ASSERT_EQ(run.exitCode, 0u) << log;
+    EXPECT_EQ(installation.Settings(), ReadSourceFile("examples/en/Zorvan.xml"));
+    EXPECT_NE(log.find("first installation without values"), std::string::npos) << log;
+    EXPECT_NE(log.find("TRANSFORMS="), std::string::npos) << log;
+}
+
+// One command line (or one transform's Property table) for every machine:
+// the nick [ComputerName] becomes each machine's own name, the one value the
+// package fills in; any other brackets are taken as they are.
+TEST(MsiComputerName, IsEachMachinesOwnNick)
+{
+    if (!Built())
+        GTEST_FAIL() << kInstallersNotBuilt;
+    CMsiInstallation installation("MsiComputerName");
+    const InstallerRun run = installation.Install({L"NICK=[ComputerName]", L"IP=none"});
+    const std::string log = ReadLog(installation.Log());
+    ASSERT_EQ(run.exitCode, 0u) << log;
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    const std::string settings = installation.Settings();
+    EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
+        << settings;
+}
+
 // The installation folder is checked before anything is installed, with
 // values or without, and refused, naming the level and the entry, where
 // anyone may delete or replace what is in it: the folder stays as it was and
