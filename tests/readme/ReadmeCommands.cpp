@@ -92,7 +92,9 @@ std::vector<ShownLine> UnmarkedCommandLines(const std::string& markdown)
     std::vector<ShownLine> unmarked;
     for (const ShownLine& shown : CodeBlockLines(markdown))
     {
-        if (shown.fence == "sh" || shown.fence == "text" ||
+        // PowerShell builds the command line itself from its own parsing;
+        // the marker's split is cmd's and the C run-time's.
+        if (shown.fence == "sh" || shown.fence == "text" || shown.fence == "powershell" ||
             shown.text.find("tavikcli") == std::string::npos)
             continue;
         const bool marked = std::any_of(commands.begin(), commands.end(),
