@@ -5,15 +5,10 @@
 // renames them there by name, with the administrator's rights.
 #pragma once
 
+#include "file/ProcessRights.h"
+
 #include <string>
 
-// True when this process runs as LocalSystem, whose windows would sit on a
-// desktop where a folder picker hands out the system's own rights.
-bool RunsAsLocalSystem();
-
-// True when this process runs elevated under UAC (or with UAC off, with an
-// administrator's full token) or as LocalSystem.
-bool RunsElevated();
 
 // folder: the installation folder as InstallationFolder gives it. "" when a
 // run that writes may go on there: the process is not elevated, or only

@@ -1,6 +1,7 @@
 // installfolder.dll: what the NSIS setup cannot do in its own script. The
 // setup extracts it to its own temporary folder, as it does its plug-ins,
 // and calls it through the System plug-in before anything is installed.
+#include "setupfolder/LogFile.h"
 #include "setupfolder/PrepareFolder.h"
 
 #include "text/Utf8.h"
@@ -26,6 +27,7 @@ void CopyMessage(const std::string& utf8, wchar_t* message, int size)
 // told so by --kill-at, Microsoft's here.
 #if defined(_MSC_VER) && defined(_M_IX86)
 #pragma comment(linker, "/EXPORT:PrepareInstallFolder=_PrepareInstallFolder@16")
+#pragma comment(linker, "/EXPORT:CheckLogFile=_CheckLogFile@12")
 #endif
 
 // Prepares folder as setupfolder::PrepareInstallFolder does; earlier is
@@ -48,5 +50,23 @@ extern "C" __declspec(dllexport) int __stdcall PrepareInstallFolder(const wchar_
     {
         CopyMessage("the installation folder could not be checked: out of memory", message, size);
         return static_cast<int>(setupfolder::FolderOutcome::Failed);
+    }
+}
+
+// Checks log as setupfolder::LogFileFault does: 0 when the setup may open
+// it, 2 when not, with why in message (cut as above).
+extern "C" __declspec(dllexport) int __stdcall CheckLogFile(const wchar_t* log, wchar_t* message,
+                                                            int size)
+{
+    try
+    {
+        const std::string fault = setupfolder::LogFileFault(log ? log : L"");
+        CopyMessage(fault, message, size);
+        return fault.empty() ? 0 : 2;
+    }
+    catch (...)
+    {
+        CopyMessage("the log could not be checked: out of memory", message, size);
+        return 2;
     }
 }

@@ -471,3 +471,52 @@ TEST_F(NsisFolder, TakesUpTheSettingsAnUninstallationLeft)
 }
 
 } // namespace
+
+namespace
+{
+
+// A /LOG= in a folder others may change (Wine shows the host's /tmp so) is
+// refused before anything is written, the log itself included: the setup
+// opens it by name with administrators' rights.
+TEST_F(NsisFolder, RefusesALogInAFolderOthersMayChangeBeforeAnything)
+{
+    const std::wstring open = L"Z:\\tmp";
+    if (!IsWine() || !Exists(open))
+        GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
+    CNsisInstallation installation("NsisOpenLog");
+    const std::wstring log = open + L"\\tavik-setup-" + std::to_wstring(::GetTickCount64()) + L".log";
+    const ConsoleRun run = RunConsoleLine(
+        SetupProgram(), L"\"" + SetupProgram() + L"\" /S /NICK=Bob /LOG=" + log + L" /D=" +
+                            installation.Folder(),
+        installation.Temp());
+    EXPECT_EQ(run.exitCode, 2u) << run.err;
+    EXPECT_NE(run.err.find("is in a folder others may change: '" + text::WideToUtf8(open) + "'"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(Exists(log)) << "the log was made";
+    EXPECT_FALSE(Exists(installation.Folder())) << "installed";
+}
+
+// The uninstaller removes only the installation its uninstall key names: run
+// on another folder (_?=), it removes and records nothing there.
+TEST_F(NsisFolder, TheUninstallerRefusesAFolderThatIsNotTheInstallation)
+{
+    CNsisInstallation installation("NsisUninstallOther");
+    ASSERT_EQ(installation.Run(false, L" /NICK=Bob", installation.Folder()), 0u)
+        << installation.LogText();
+    const std::wstring other = installation.Temp() + L"\\other";
+    ASSERT_TRUE(::CreateDirectoryW(other.c_str(), nullptr));
+    ASSERT_TRUE(WriteWholeFile(other + L"\\tavik.exe", "someone's"));
+    const unsigned long code =
+        RunInstaller(QuoteArgument(installation.Folder() + L"\\uninstall.exe") + L" /S _?=" + other)
+            .exitCode;
+    EXPECT_EQ(code, 2u);
+    EXPECT_EQ(ReadBytes(other + L"\\tavik.exe"), "someone's") << "a file of another folder went";
+    EXPECT_TRUE(installation.Has(L"tavik.exe")) << "the installation went";
+    EXPECT_EQ(RegistryValue(kUninstallKey, L"InstallLocation"), installation.Folder());
+    EXPECT_EQ(RegistryValue(kKeptKey, L"KeptFolder"), L"") << "another folder was recorded";
+    ::DeleteFileW((other + L"\\tavik.exe").c_str());
+    ::RemoveDirectoryW(other.c_str());
+}
+
+} // namespace

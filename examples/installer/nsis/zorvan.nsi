@@ -110,6 +110,7 @@ Var LogFile ; an open handle while the silent setup runs, else empty
 Var LogPending ; 1 while the default log waits in $PLUGINSDIR for the folder
 Var SettingsKept ; 1 when the folder had a Zorvan.xml before this setup
 Var FailCode ; the exit code of a failed installation: 4 unless a step says 2
+Var FolderCheck ; 1 once installfolder.dll is in $PLUGINSDIR
 
 ; Writes one line into the log (silent only) and the details list.
 !macro Say TEXT
@@ -502,6 +503,16 @@ FunctionEnd
 ; temporary folder that MoveLogIntoFolder moves into the installation
 ; folder once that is the setup's. A /LOG= that cannot be written stops the
 ; setup (exit code 2) before anything changes.
+; installfolder.dll, once, into the setup's own temporary folder, as the
+; plug-ins go: it stays loaded once called, and is never replaced meanwhile.
+Function ExtractFolderCheck
+  ${If} $FolderCheck != 1
+    InitPluginsDir
+    File "/oname=$PLUGINSDIR\installfolder.dll" "${PAYLOAD}\installfolder.dll"
+    StrCpy $FolderCheck 1
+  ${EndIf}
+FunctionEnd
+
 Function OpenLog
   StrCpy $LogPending 0
   ${GetParameters} $R9
@@ -510,6 +521,17 @@ Function OpenLog
     InitPluginsDir
     StrCpy $0 "$PLUGINSDIR\${LOG_NAME}"
     StrCpy $LogPending 1
+  ${Else}
+    ; Opened by name with this setup's rights: only in a folder no user can
+    ; change, and never through a link, before anything is written.
+    Call ExtractFolderCheck
+    System::Call '$PLUGINSDIR\installfolder.dll::CheckLogFile(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+    ${If} $2 != 0
+      Push "Setting up Zorvan failed: $1. Nothing was installed."
+      Call Complain
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
   ${EndIf}
   ClearErrors
   FileOpen $LogFile $0 w
@@ -588,8 +610,7 @@ FunctionEnd
 Function TakeInstallFolder
   Call IsEarlierInstallation
   Pop $0
-  InitPluginsDir
-  File "/oname=$PLUGINSDIR\installfolder.dll" "${PAYLOAD}\installfolder.dll"
+  Call ExtractFolderCheck
   System::Call '$PLUGINSDIR\installfolder.dll::PrepareInstallFolder(w "$INSTDIR", i r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
   ${If} $2 == 0
   ${OrIf} $2 == 1
@@ -684,6 +705,39 @@ FunctionEnd
 Function .onInstSuccess
   ${If} $LogFile != ""
     FileClose $LogFile
+  ${EndIf}
+FunctionEnd
+
+; $0 without its final backslashes (a drive's root keeps its own).
+Function un.TrimFolder
+  ${Do}
+    StrLen $1 $0
+    ${If} $1 <= 3
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $1 $0 1 -1
+    ${If} $1 != "\"
+      ${ExitDo}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${Loop}
+FunctionEnd
+
+; Removes only the installation its uninstall key names: a _?= naming any
+; other folder would have files deleted there with administrators' rights,
+; and be recorded as the settings' folder for the next setup.
+Function un.onInit
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  StrCpy $0 $2
+  Call un.TrimFolder
+  StrCpy $2 $0
+  StrCpy $0 $INSTDIR
+  Call un.TrimFolder
+  ${If} $2 == ""
+  ${OrIf} $2 != $0
+    MessageBox MB_OK|MB_ICONSTOP "Zorvan is not installed in '$0': nothing was removed." /SD IDOK
+    SetErrorLevel 2
+    Quit
   ${EndIf}
 FunctionEnd
 
