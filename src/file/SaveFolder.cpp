@@ -9,7 +9,12 @@ DWORD CSaveFolder::Open(const std::wstring& path)
 {
     m_folder.reset(m_calls.OpenFolder(path));
     if (m_folder.get() == INVALID_HANDLE_VALUE)
-        return ::GetLastError();
+    {
+        // The answer an open of a file in a missing folder gives, and the
+        // one the save's callers word as a folder gone.
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     DWORD error = ERROR_SUCCESS;
     if (!m_calls.Information(m_folder.get(), info))

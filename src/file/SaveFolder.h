@@ -38,6 +38,7 @@ public:
     explicit CSaveFolder(const CReplacementCalls& calls) : m_calls(calls) {}
 
     // Opens the folder at path itself: ERROR_SUCCESS, or the system's code;
+    // ERROR_PATH_NOT_FOUND where there is no such folder,
     // ERROR_STOPPED_ON_SYMLINK where path names a link, a mount point or any
     // other reparse point (refused, not followed: the folder's own files,
     // its rights and its trust are what the program judged), ERROR_DIRECTORY
