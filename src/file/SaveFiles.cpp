@@ -137,8 +137,9 @@ void RecoverFromInterruptedSaves(const CSaveFolder& folder, const std::wstring& 
 
 void RecoverFromInterruptedSaves(const std::wstring& path, const CReplacementCalls& calls)
 {
-    // Our names are longer than the settings file's: a settings file near
-    // the classic limit has leftovers beyond it.
+    // The folder in the form the system takes at any length: a settings file
+    // near the classic limit has leftovers beyond it, which are then named
+    // relative to the folder's handle alone.
     std::wstring folderPath, fileName;
     SplitFolder(LongPathFor(path), folderPath, fileName);
     CSaveFolder folder(calls);
