@@ -1,13 +1,13 @@
 #include "file/LegacySaves.h"
 
-#include "file/FileHandle.h"
-#include "file/FilePaths.h"
+#include "file/SaveFolder.h"
 
 #include <windows.h>
 
 #include <cwchar>
 #include <cwctype>
 #include <map>
+#include <vector>
 
 namespace file
 {
@@ -47,43 +47,49 @@ bool ParseLegacyName(const std::wstring& fileName, const std::wstring& candidate
     return true;
 }
 
-bool IsMissing(const std::wstring& path)
+bool IsMissing(const CSaveFolder& folder, const std::wstring& fileName)
 {
-    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
-           ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    CFileHandle file;
+    return folder.OpenFile(fileName, FILE_READ_ATTRIBUTES, file) == ERROR_FILE_NOT_FOUND;
+}
+
+// Puts the backup back at fileName, not replacing: should the file have
+// come back meanwhile, it stays. Only a plain file alone is moved, through
+// its own handle, as the clean-up removes only such files.
+bool PutBack(const CSaveFolder& folder, const std::wstring& backup, const std::wstring& fileName)
+{
+    CFileHandle file;
+    return folder.OpenFile(backup, DELETE | FILE_READ_ATTRIBUTES, file) == ERROR_SUCCESS &&
+           folder.IsPlainFileAlone(file.get()) &&
+           folder.MoveHere(file.get(), fileName, false) == ERROR_SUCCESS;
 }
 
 } // namespace
 
-void RecoverLegacySave(const std::wstring& path)
+void RecoverLegacySave(const CSaveFolder& folder, const std::wstring& fileName)
 {
-    if (!IsMissing(path))
+    if (!IsMissing(folder, fileName))
         return;
-    std::wstring folder, fileName;
-    SplitFolder(path, folder, fileName);
-
+    std::vector<FolderEntry> entries;
+    if (!folder.List(entries))
+        return;
     std::map<std::wstring, LegacyPair> byId;
-    WIN32_FIND_DATAW data;
-    CFindHandle find(::FindFirstFileW((path + L".*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE)
-        return;
-    do
+    for (const FolderEntry& entry : entries)
     {
         std::wstring id;
         bool backup = false;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
-            !ParseLegacyName(fileName, data.cFileName, id, backup))
+        if ((entry.attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            !ParseLegacyName(fileName, entry.name, id, backup))
             continue;
         LegacyPair& pair = byId[id];
         if (backup)
         {
-            pair.backup = folder + data.cFileName;
-            pair.backupWritten = data.ftLastWriteTime;
+            pair.backup = entry.name;
+            pair.backupWritten = entry.written;
         }
         else
-            pair.temporary = folder + data.cFileName;
-    } while (::FindNextFileW(find.get(), &data));
-    find.reset();
+            pair.temporary = entry.name;
+    }
 
     // Only one save can have been killed with the file gone: the version
     // that left these put back any earlier one at its next start. Should
@@ -96,12 +102,8 @@ void RecoverLegacySave(const std::wstring& path)
             (!latest || ::CompareFileTime(&pair.backupWritten, &latest->backupWritten) > 0))
             latest = &pair;
     }
-    // Not replacing: should the file have come back meanwhile, it stays.
-    if (latest && ::MoveFileExW(latest->backup.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH))
-    {
-        ::SetFileAttributesW(latest->temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileW(latest->temporary.c_str());
-    }
+    if (latest && PutBack(folder, latest->backup, fileName))
+        folder.RemoveOwnFile(latest->temporary);
 }
 
 } // namespace file

@@ -1,5 +1,7 @@
 #include "file/ReplacementCalls.h"
 
+#include "file/NativeCalls.h"
+
 #include <winioctl.h>
 
 namespace file
@@ -36,10 +38,44 @@ BOOL CReplacementCalls::Flush(HANDLE file) const
     return ::FlushFileBuffers(file);
 }
 
-BOOL CReplacementCalls::MoveIntoPlace(const std::wstring& from, const std::wstring& to) const
+HANDLE CReplacementCalls::OpenFolder(const std::wstring& path) const
 {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    // Listing and looking up names; sharing everything, so that no one's
+    // work in the folder fails while the program holds it.
+    return ::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                         nullptr);
+}
+
+BOOL CReplacementCalls::ListFolder(HANDLE folder, bool restart, void* buffer, DWORD size) const
+{
+    return ::GetFileInformationByHandleEx(
+        folder, restart ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo, buffer, size);
+}
+
+HANDLE CReplacementCalls::OpenInFolder(HANDLE folder, const std::wstring& name,
+                                       DWORD access) const
+{
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD error = file::OpenInFolder(folder, name, access, file);
+    if (error != ERROR_SUCCESS)
+        ::SetLastError(error);
+    return file;
+}
+
+BOOL CReplacementCalls::Delete(HANDLE file) const
+{
+    FILE_DISPOSITION_INFO remove{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove);
+}
+
+BOOL CReplacementCalls::MoveIntoPlace(HANDLE file, HANDLE folder, const std::wstring& name,
+                                      bool replace) const
+{
+    const DWORD error = RenameIntoFolder(file, folder, name, replace);
+    ::SetLastError(error);
+    return error == ERROR_SUCCESS;
 }
 
 const CReplacementCalls& SystemCalls()

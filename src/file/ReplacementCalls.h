@@ -1,7 +1,15 @@
 // The system calls a replacement makes on the file it replaces, on its
-// temporary file and to put that in place, in one place: the program takes
-// the system's own (SystemCalls()); a test watches their order and what
-// they are given, or makes one of them fail as a disk or a file system can.
+// temporary file, on the folder both are in and on the leftovers of earlier
+// saves there, in one place: the program takes the system's own
+// (SystemCalls()); a test watches their order and what they are given, or
+// makes one of them fail as a disk or a file system can.
+//
+// Of the calls that reach into the folder, only OpenFolder takes a path.
+// Every later look-up, removal and move there names a bare file name
+// relative to the folder's handle, or works through a file's own handle: a
+// junction or link put at the folder's path meanwhile, by a user who may
+// change that folder while the program runs as an administrator, redirects
+// none of them.
 #pragma once
 
 #include <windows.h>
@@ -19,15 +27,34 @@ public:
     // CreateFileW with CREATE_NEW and no sharing, for the temporary file.
     virtual HANDLE CreateTemporary(const std::wstring& path, DWORD access,
                                    SECURITY_ATTRIBUTES* security, DWORD flagsAndAttributes) const;
-    // GetFileInformationByHandle, for the old file and the new one.
+    // GetFileInformationByHandle, for the folder, the old file, the new one
+    // and each leftover.
     virtual BOOL Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) const;
-    // SetFileInformationByHandle with FileBasicInfo.
+    // SetFileInformationByHandle with FileBasicInfo: the new file's times and
+    // attributes, a leftover's attributes cleared.
     virtual BOOL SetBasicInfo(HANDLE file, FILE_BASIC_INFO& info) const;
     // FSCTL_SET_COMPRESSION with the default format.
     virtual BOOL Compress(HANDLE file) const;
     virtual BOOL Flush(HANDLE file) const;
-    // MoveFileExW, replacing the file at to.
-    virtual BOOL MoveIntoPlace(const std::wstring& from, const std::wstring& to) const;
+
+    // CreateFileW on the folder at path itself, not where a link there points
+    // (FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT), to list it
+    // and to look names up in it.
+    virtual HANDLE OpenFolder(const std::wstring& path) const;
+    // GetFileInformationByHandleEx with FileIdBothDirectoryRestartInfo
+    // (restart) or FileIdBothDirectoryInfo: the folder's next entries.
+    virtual BOOL ListFolder(HANDLE folder, bool restart, void* buffer, DWORD size) const;
+    // NtCreateFile of the bare name relative to folder (NativeCalls.h): the
+    // entry itself, a link not followed, a folder not opened.
+    virtual HANDLE OpenInFolder(HANDLE folder, const std::wstring& name, DWORD access) const;
+    // SetFileInformationByHandle with FileDispositionInfo: the open file is
+    // removed as its last handle closes.
+    virtual BOOL Delete(HANDLE file) const;
+    // NtSetInformationFile with FileRenameInformation (NativeCalls.h): the
+    // open file given the bare name in folder, replacing a file of that name
+    // when replace is set.
+    virtual BOOL MoveIntoPlace(HANDLE file, HANDLE folder, const std::wstring& name,
+                               bool replace) const;
 };
 
 // The system's own calls.

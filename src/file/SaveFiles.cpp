@@ -1,8 +1,8 @@
 #include "file/SaveFiles.h"
 
-#include "file/FileHandle.h"
 #include "file/FilePaths.h"
 #include "file/LegacySaves.h"
+#include "file/SaveFolder.h"
 
 #include <cwchar>
 #include <vector>
@@ -115,37 +115,41 @@ bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& ca
     return true;
 }
 
-void RecoverFromInterruptedSaves(const std::wstring& givenPath)
+void RecoverFromInterruptedSaves(const CSaveFolder& folder, const std::wstring& fileName)
 {
-    // Our names are longer than the settings file's: a settings file near
-    // the classic limit has leftovers beyond it.
-    const std::wstring path = LongPathFor(givenPath);
-    std::wstring folder, fileName;
-    SplitFolder(path, folder, fileName);
+    RecoverLegacySave(folder, fileName);
 
-    RecoverLegacySave(path);
-
-    std::vector<std::wstring> ended;
-    WIN32_FIND_DATAW data;
-    CFindHandle find(::FindFirstFileW((path + kTag + L"*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE)
+    std::vector<FolderEntry> entries;
+    if (!folder.List(entries))
         return;
-    do
+    for (const FolderEntry& entry : entries)
     {
         SaveFileOwner owner;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            ParseTemporaryFileName(fileName, data.cFileName, owner) &&
+        // A folder, a link or a file with a second name may carry our name
+        // (anyone who may write the folder may give it); RemoveOwnFile finds
+        // it through its own handle and leaves it as it is.
+        if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            ParseTemporaryFileName(fileName, entry.name, owner) &&
             StateOf(owner) == OwnerState::Ended)
-            ended.push_back(folder + data.cFileName);
-    } while (::FindNextFileW(find.get(), &data));
-    find.reset();
-    for (const std::wstring& file : ended)
-    {
-        // Ours whole: a read-only attribute (from a copy of the folder, or
-        // from Wine run as root) must not keep it.
-        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ::DeleteFileW(file.c_str());
+            folder.RemoveOwnFile(entry.name);
     }
+}
+
+void RecoverFromInterruptedSaves(const std::wstring& path, const CReplacementCalls& calls)
+{
+    // The folder in the form the system takes at any length: a settings file
+    // near the classic limit has leftovers beyond it, which are then named
+    // relative to the folder's handle alone.
+    std::wstring folderPath, fileName;
+    SplitFolder(LongPathFor(path), folderPath, fileName);
+    CSaveFolder folder(calls);
+    if (folder.Open(folderPath) == ERROR_SUCCESS)
+        RecoverFromInterruptedSaves(folder, fileName);
+}
+
+void RecoverFromInterruptedSaves(const std::wstring& path)
+{
+    RecoverFromInterruptedSaves(path, SystemCalls());
 }
 
 } // namespace file

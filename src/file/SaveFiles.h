@@ -10,6 +10,8 @@
 // changed or deleted.
 #pragma once
 
+#include "file/ReplacementCalls.h"
+
 #include <windows.h>
 
 #include <string>
@@ -33,6 +35,8 @@ std::wstring TemporaryPathFor(const std::wstring& path);
 bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& candidate,
                             SaveFileOwner& owner);
 
+class CSaveFolder;
+
 // Cleans up after saves of path that were killed part-way: our temporary
 // files whose process has ended are removed (they never held the only copy
 // of anything: the file is replaced by one rename, after the temporary file
@@ -40,6 +44,20 @@ bool ParseTemporaryFileName(const std::wstring& fileName, const std::wstring& ca
 // so do those of a process this one may not ask about. Also recovers, once,
 // what an earlier version of this program left when killed between the two
 // renames of its replacement (see LegacySaves.h).
+//
+// The folder is opened once, itself (a folder that is a link or mount point
+// is left alone), and listed through its handle; each leftover is opened
+// relative to that handle, never following a link, and is changed and
+// removed through its own handle only when it is a plain file with one name
+// (SaveFolder.h): a file of our name that is a link, a folder or a second
+// hard link to a file elsewhere, which a user may have made in a folder he
+// may write, stays as it is. No path is resolved a second time.
 void RecoverFromInterruptedSaves(const std::wstring& path);
+
+// The same through calls, which a test gives to watch the steps.
+void RecoverFromInterruptedSaves(const std::wstring& path, const CReplacementCalls& calls);
+
+// The same in a folder already open, for fileName (a bare name) in it.
+void RecoverFromInterruptedSaves(const CSaveFolder& folder, const std::wstring& fileName);
 
 } // namespace file

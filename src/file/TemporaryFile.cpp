@@ -69,18 +69,9 @@ void CTemporaryFile::Remove()
     if (IsOpen())
     {
         FILE_DISPOSITION_INFO remove{TRUE};
-        const bool marked =
-            ::SetFileInformationByHandle(m_file.get(), FileDispositionInfo, &remove, sizeof remove);
+        ::SetFileInformationByHandle(m_file.get(), FileDispositionInfo, &remove, sizeof remove);
         m_file.reset();
-        if (marked)
-        {
-            m_path.clear();
-            return;
-        }
     }
-    // Ours whole: a read-only attribute must not keep it.
-    ::SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(m_path.c_str());
     m_path.clear();
 }
 

@@ -13,9 +13,12 @@ namespace file
 {
 
 // Owns the temporary file: removes it, whatever ends the save early, unless
-// it was moved into place. While open it is removed through its own handle,
-// which its sharing cannot refuse and whose right to delete was granted when
-// it was made, whatever rights it was made with.
+// it was moved into place. It is removed through its own handle, which its
+// sharing cannot refuse and whose right to delete was granted when it was
+// made, whatever rights it was made with; never by its path, which someone
+// who may write the folder could have pointed elsewhere meanwhile. Should
+// the system refuse even that, the file is left for the next start's
+// clean-up (SaveFiles.h), as a kill would leave it.
 class CTemporaryFile
 {
 public:
@@ -28,10 +31,7 @@ public:
     bool IsOpen() const { return m_file && m_file.get() != INVALID_HANDLE_VALUE; }
     HANDLE Handle() const { return m_file.get(); }
     const std::wstring& Path() const { return m_path; }
-    // Closes the handle, keeping the duty to remove the file: a rename takes
-    // the file closed.
-    void Close() { m_file.reset(); }
-    // The file is in place: nothing to remove.
+    // The file is in place (renamed through this handle): nothing to remove.
     void Release();
 
 private:

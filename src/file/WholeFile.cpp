@@ -5,6 +5,7 @@
 #include "file/FilePaths.h"
 #include "file/OldFile.h"
 #include "file/SaveFiles.h"
+#include "file/SaveFolder.h"
 #include "file/TemporaryFile.h"
 
 #include <windows.h>
@@ -55,13 +56,13 @@ DWORD FillAndFlush(HANDLE file, const TemporaryFileFiller& fill, const CReplacem
 // another program has the file open: the system replaces no open file,
 // however it is shared. Opening it for deletion tells the two apart: a
 // sharing violation says it is held, and so does success, since the right
-// to replace it is there.
-DWORD WhyReplaceWasDenied(const std::wstring& path)
+// to replace it is there. Opened in the folder the save works in, as the
+// rename was.
+DWORD WhyReplaceWasDenied(const CSaveFolder& folder, const std::wstring& fileName)
 {
-    CFileHandle file(::CreateFileW(path.c_str(), DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (file.get() != INVALID_HANDLE_VALUE || ::GetLastError() == ERROR_SHARING_VIOLATION)
+    CFileHandle file;
+    const DWORD error = folder.OpenFile(fileName, DELETE, file);
+    if (error == ERROR_SUCCESS || error == ERROR_SHARING_VIOLATION)
         return ERROR_SHARING_VIOLATION;
     return ERROR_ACCESS_DENIED;
 }
@@ -75,24 +76,26 @@ bool IsPassingConflict(DWORD error)
 }
 
 // One rename puts the complete new file in the old one's place, so that at
-// every instant the name holds the old file or the new one, whole.
-DWORD MoveIntoPlace(const std::wstring& path, CTemporaryFile& temp,
-                    const CReplacementCalls& calls)
+// every instant the name holds the old file or the new one, whole. The
+// temporary file's own handle is renamed to the bare name relative to the
+// folder's handle: neither the new file nor the folder is looked up by its
+// path again, however often the rename is tried.
+DWORD MoveIntoPlace(const CSaveFolder& folder, const std::wstring& fileName, CTemporaryFile& temp)
 {
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0;; ++attempt)
     {
-        if (calls.MoveIntoPlace(temp.Path(), path))
+        error = folder.MoveHere(temp.Handle(), fileName, true);
+        if (error == ERROR_SUCCESS)
         {
             temp.Release();
             return ERROR_SUCCESS;
         }
-        error = ::GetLastError();
         if (attempt >= 20 || !IsPassingConflict(error))
             break;
         ::Sleep(50);
     }
-    return error == ERROR_ACCESS_DENIED ? WhyReplaceWasDenied(path) : error;
+    return error == ERROR_ACCESS_DENIED ? WhyReplaceWasDenied(folder, fileName) : error;
 }
 
 // Whether path's file may be replaced, as ReadOldFile found it.
@@ -139,9 +142,15 @@ DWORD ReplaceFileWhole(const std::wstring& givenPath, const TemporaryFileFiller&
                        const CReplacementCalls& calls)
 {
     const std::wstring path = LongPathFor(givenPath);
-    RecoverFromInterruptedSaves(path);
+    std::wstring folderPath, fileName;
+    SplitFolder(path, folderPath, fileName);
+    CSaveFolder folder(calls);
+    DWORD error = folder.Open(folderPath);
+    if (error != ERROR_SUCCESS)
+        return error;
+    RecoverFromInterruptedSaves(folder, fileName);
     OldFile old;
-    DWORD error = ReadOldFile(path, calls, old);
+    error = ReadOldFile(path, calls, old);
     if (error == ERROR_SUCCESS)
         error = CheckReplaceable(old);
     if (error != ERROR_SUCCESS)
@@ -155,8 +164,7 @@ DWORD ReplaceFileWhole(const std::wstring& givenPath, const TemporaryFileFiller&
         error = FillAndFlush(temp.Handle(), fill, calls);
     if (error != ERROR_SUCCESS)
         return error;
-    temp.Close();
-    return MoveIntoPlace(path, temp, calls);
+    return MoveIntoPlace(folder, fileName, temp);
 }
 
 } // namespace file

@@ -98,10 +98,12 @@ public:
         steps.push_back(file == temp ? "flush temporary" : "flush");
         return failFlush ? Fail(failFlush) : CReplacementCalls::Flush(file);
     }
-    BOOL MoveIntoPlace(const std::wstring& from, const std::wstring& to) const override
+    BOOL MoveIntoPlace(HANDLE file, HANDLE folder, const std::wstring& name,
+                       bool replace) const override
     {
         steps.push_back("move");
-        return failMove ? Fail(failMove) : CReplacementCalls::MoveIntoPlace(from, to);
+        return failMove ? Fail(failMove)
+                        : CReplacementCalls::MoveIntoPlace(file, folder, name, replace);
     }
 
     // What the calls were given.
