@@ -49,7 +49,7 @@ const std::string kUsage =
     "show prints what FOLDER\\Zorvan.xml holds: nick, address, download folder,\n"
     "whether that folder is shared, and language, one 'name: value' line each, or\n"
     "one JSON object with --json. It writes nothing; exit code 1 when the file\n"
-    "cannot be loaded.\n"
+    "cannot be loaded, or tavik.xml is there and cannot be.\n"
     "\n"
     "set changes only the values given, each checked as apply checks it; the rest of\n"
     "the file stays as it is. --share adds the download folder's shared entry only\n"

@@ -59,7 +59,18 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
         return report.Refuse(ApplyRefused, message.caption + ": " + message.text);
     }
     if (dryRun)
-        return Preview(settings, values, start.messages, installation.settingsPath);
+    {
+        // A dry run answers as the write would: a value the file cannot hold
+        // is refused here too, not listed as a change.
+        CommitResult unwritable;
+        unwritable.field = FindUnwritableField(values);
+        if (unwritable.field == FieldNone)
+            return Preview(settings, values, start.messages, installation.settingsPath);
+        unwritable.status = CommitBadValue;
+        const MessageText message =
+            DescribeCommitFailure(unwritable, installation.settingsPath, start.messages);
+        return report.Refuse(ApplyRefused, message.caption + ": " + message.text);
+    }
 
     const CommitResult result = CommitClientSettings(settings, values);
     if (result.status == CommitSaved)

@@ -129,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "нет раздела Settings", nullptr},
         ApplyCase{"DryRunWritesNothing", kSettings, nullptr,
                   L"apply --nick=Bob --ip=10.1.2.3 --dry-run", 0, nullptr, nullptr},
+        // A character XML cannot hold: refused alike by the write and its dry run.
+        ApplyCase{"NickTheFileCannotHold", kSettings, nullptr, L"apply --nick=B\x01ob --ip=1.2.3.4",
+                  2, "Недопустимый символ", nullptr},
+        ApplyCase{"NickTheFileCannotHoldInADryRun", kSettings, nullptr,
+                  L"apply --nick=B\x01ob --ip=1.2.3.4 --dry-run", 2, "Недопустимый символ",
+                  nullptr},
         // A package whose setup file is there but refused: the window would
         // quietly take its built-in texts; an unattended run stops.
         ApplyCase{"MalformedPackage", kSettings, "<tavik><Interface></tavik>",
