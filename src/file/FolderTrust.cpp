@@ -239,6 +239,14 @@ std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
     return std::string();
 }
 
+// level, a full path without a final separator, as the folder that holds it
+// (a drive's root keeps its separator).
+void ToParent(std::wstring& level)
+{
+    const size_t slash = level.find_last_of(L'\\');
+    level.erase(slash <= 2 ? 3 : slash);
+}
+
 // level in role, then every level above it up to the drive's root as an
 // ancestor; the first that fails, as "'PATH' " and why.
 std::string ChainFault(std::wstring level, FolderRole role)
@@ -252,8 +260,7 @@ std::string ChainFault(std::wstring level, FolderRole role)
             return "'" + text::WideToUtf8(level) + "' " + fault;
         if (level.size() <= 3)
             return std::string();
-        const size_t slash = level.find_last_of(L'\\');
-        level.erase(slash <= 2 ? 3 : slash);
+        ToParent(level);
         role = FolderRole::Ancestor;
     }
 }
@@ -279,8 +286,7 @@ std::string PlannedFolderFault(const std::wstring& folder)
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
             break; // judged as it is: a level that cannot be seen fails there
-        const size_t slash = level.find_last_of(L'\\');
-        level.erase(slash <= 2 ? 3 : slash);
+        ToParent(level);
         role = FolderRole::Ancestor;
     }
     return ChainFault(level, role);
@@ -304,8 +310,7 @@ std::string ClaimablePathFault(const std::wstring& path)
         // by the one that would hold it.
         if (attributes == INVALID_FILE_ATTRIBUTES)
             role = FolderRole::Parent;
-        const size_t slash = level.find_last_of(L'\\');
-        level.erase(slash <= 2 ? 3 : slash);
+        ToParent(level);
     }
     return ChainFault(level, role);
 }
