@@ -125,6 +125,18 @@ UINT StageAndRunTavikIn(MSIHANDLE install)
     }
 
     SetValueProperties(install, GivenChoices());
+    // msiexec started elevated hands its rights on to the window, which then
+    // works only in a folder no user can change: the user's own temporary
+    // folder is not one, since that user's unelevated programs share it.
+    if (const std::string fault = ElevatedFolderFault(text::WideToUtf8(folder.Path()));
+        !fault.empty())
+    {
+        LogInfo(install, "The setup window is not shown: msiexec runs elevated, and " + fault +
+                             ". Zorvan.xml is installed as shipped; start the installation "
+                             "unelevated to set it up in the window, or give the values as "
+                             "properties.");
+        return ERROR_SUCCESS;
+    }
     DWORD error = ERROR_SUCCESS;
     const std::optional<DWORD> exitCode = RunWindow(folder, error);
     if (!exitCode)
