@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <msi.h>
 #include <msiquery.h>
+#include <objbase.h>
 
 #include <map>
 #include <set>
@@ -754,6 +755,152 @@ TEST(MsiComputerName, IsEachMachinesOwnNick)
     ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::string settings = installation.Settings();
     EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
+        << settings;
+}
+
+// A transform that adds rows to the package's Property table, written as
+// Windows Installer reads one: a compound file of the transform's class,
+// with a string pool, its string data and a stream for the table, each row
+// a column mask (bit 0 and the count of columns: a whole new row) and the
+// columns' string references. Wine has no MsiDatabaseGenerateTransform (it
+// answers ERROR_CALL_NOT_IMPLEMENTED), which Windows' recipe in the guide
+// uses: this is the same file made by hand, for ASCII values.
+class CTransformWriter
+{
+public:
+    void AddProperty(const std::string& name, const std::string& value)
+    {
+        m_rows.push_back({Reference(name), Reference(value)});
+    }
+
+    bool Write(const std::wstring& path) const
+    {
+        IStorage* storage = nullptr;
+        if (FAILED(::StgCreateDocfile(path.c_str(),
+                                      STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE |
+                                          STGM_DIRECT,
+                                      0, &storage)))
+            return false;
+        // {000C1082-0000-0000-C000-000000000046}: a transform.
+        const CLSID transformClass = {0x000C1082, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+        std::string pool, data, table;
+        Put16(pool, 0); // code page: neutral, the strings are ASCII
+        Put16(pool, 0);
+        for (const std::string& text : m_strings)
+        {
+            Put16(pool, static_cast<unsigned>(text.size()));
+            Put16(pool, 1);
+            data += text;
+        }
+        for (const auto& [name, value] : m_rows)
+        {
+            Put16(table, 1 | (2 << 8));
+            Put16(table, name);
+            Put16(table, value);
+        }
+        const bool written = SUCCEEDED(storage->SetClass(transformClass)) &&
+                             WriteStream(storage, L"_StringPool", pool) &&
+                             WriteStream(storage, L"_StringData", data) &&
+                             WriteStream(storage, L"Property", table);
+        storage->Release();
+        return written;
+    }
+
+private:
+    unsigned Reference(const std::string& text)
+    {
+        m_strings.push_back(text);
+        return static_cast<unsigned>(m_strings.size()); // 1 is the first
+    }
+
+    static void Put16(std::string& bytes, unsigned value)
+    {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>((value >> 8) & 0xFF);
+    }
+
+    // A table's stream name as the installer stores it: a mark, then two
+    // characters of [0-9A-Za-z._] to one where it can.
+    static std::wstring StreamName(const std::wstring& table)
+    {
+        auto sixBits = [](wchar_t c)
+        {
+            if (c >= L'0' && c <= L'9')
+                return c - L'0';
+            if (c >= L'A' && c <= L'Z')
+                return c - L'A' + 10;
+            if (c >= L'a' && c <= L'z')
+                return c - L'a' + 36;
+            return c == L'.' ? 62 : c == L'_' ? 63 : -1;
+        };
+        std::wstring name(1, wchar_t(0x4840));
+        for (size_t i = 0; i < table.size();)
+        {
+            const int first = sixBits(table[i]);
+            const int second = i + 1 < table.size() ? sixBits(table[i + 1]) : -1;
+            if (first < 0)
+                name += table[i++];
+            else if (second < 0)
+            {
+                name += wchar_t(0x4800 + first);
+                ++i;
+            }
+            else
+            {
+                name += wchar_t(0x3800 + first + (second << 6));
+                i += 2;
+            }
+        }
+        return name;
+    }
+
+    static bool WriteStream(IStorage* storage, const wchar_t* table, const std::string& bytes)
+    {
+        IStream* stream = nullptr;
+        if (FAILED(storage->CreateStream(StreamName(table).c_str(),
+                                         STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                         &stream)))
+            return false;
+        ULONG written = 0;
+        const bool ok = SUCCEEDED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()),
+                                                &written)) &&
+                        written == bytes.size();
+        stream->Release();
+        return ok;
+    }
+
+    std::vector<std::string> m_strings;
+    std::vector<std::pair<unsigned, unsigned>> m_rows;
+};
+
+// Group Policy gives a package no command line: a transform presets its
+// values, and the nick [ComputerName] becomes each machine's own name.
+TEST(MsiTransform, PresetsTheValuesOfAnInstallationWithoutACommandLine)
+{
+    if (!Built())
+        GTEST_FAIL() << kInstallersNotBuilt;
+    CMsiInstallation installation("MsiTransform");
+    CTempFolder work("MsiTransformWork");
+    const std::wstring transform = text::Utf8ToWide(work.PathOf("values.mst"));
+    CTransformWriter writer;
+    writer.AddProperty("NICK", "[ComputerName]");
+    writer.AddProperty("SHARE", "1");
+    writer.AddProperty("DOWNLOADFOLDER", "D:\\Zorvan downloads\\");
+    ASSERT_TRUE(writer.Write(transform));
+    const InstallerRun run = installation.Install({L"TRANSFORMS=\"" + transform + L"\""});
+    const std::string log = ReadLog(installation.Log());
+    ASSERT_EQ(run.exitCode, 0u) << log;
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    const std::string settings = installation.Settings();
+    EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
+        << settings << log;
+    EXPECT_NE(settings.find("<DownloadDirectory>D:\\Zorvan downloads\\</DownloadDirectory>"),
+              std::string::npos)
+        << settings;
+    EXPECT_NE(settings.find("<Directory Virtual=\"Downloads\">D:\\Zorvan downloads\\</Directory>"),
+              std::string::npos)
         << settings;
 }
 
