@@ -750,8 +750,9 @@ TEST(MsiComputerName, IsEachMachinesOwnNick)
     const InstallerRun run = installation.Install({L"NICK=[ComputerName]", L"IP=none"});
     const std::string log = ReadLog(installation.Log());
     ASSERT_EQ(run.exitCode, 0u) << log;
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    // Room for a host name longer than Windows' own names, which Wine keeps.
+    wchar_t name[256] = {};
+    DWORD size = 256;
     ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::string settings = installation.Settings();
     EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
@@ -890,8 +891,9 @@ TEST(MsiTransform, PresetsTheValuesOfAnInstallationWithoutACommandLine)
     const InstallerRun run = installation.Install({L"TRANSFORMS=\"" + transform + L"\""});
     const std::string log = ReadLog(installation.Log());
     ASSERT_EQ(run.exitCode, 0u) << log;
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    // Room for a host name longer than Windows' own names, which Wine keeps.
+    wchar_t name[256] = {};
+    DWORD size = 256;
     ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::string settings = installation.Settings();
     EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
