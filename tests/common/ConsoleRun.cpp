@@ -52,8 +52,20 @@ ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
-    if (::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                         nullptr, workDir.c_str(), &si, &pi))
+    // Wine now and then fails a start that the same call makes the next
+    // moment: a second and third try, and the reason kept where none starts.
+    BOOL started = FALSE;
+    DWORD startError = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt)
+    {
+        if (attempt)
+            ::Sleep(200);
+        started = ::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE,
+                                   CREATE_NO_WINDOW, nullptr, workDir.c_str(), &si, &pi);
+        if (!started)
+            startError = ::GetLastError();
+    }
+    if (started)
     {
         if (::WaitForSingleObject(pi.hProcess, ConsoleWaitMs()) == WAIT_OBJECT_0)
             ::GetExitCodeProcess(pi.hProcess, &run.exitCode);
@@ -74,6 +86,9 @@ ConsoleRun RunConsoleLine(const std::wstring& exe, std::wstring command,
     ::CloseHandle(err);
     file::ReadWholeFile(outPath, run.out);
     file::ReadWholeFile(errPath, run.err);
+    if (!started)
+        run.err += "(the program could not be started: system error " +
+                   std::to_string(startError) + ")\n";
     ::DeleteFileW(outPath.c_str());
     ::DeleteFileW(errPath.c_str());
     return run;
