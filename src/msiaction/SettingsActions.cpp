@@ -130,13 +130,15 @@ UINT ApplySettingsIn(MSIHANDLE install)
         return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
     }
     case SettingsStep::Set:
-        break;
+    {
+        LogInfo(install, "later run: the values given are written into the settings in " + folder);
+        const CComScope com;
+        const RunReport report = SetSettings(folder, run.given, false);
+        LogReport(install, report);
+        return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
     }
-    LogInfo(install, "later run: the values given are written into the settings in " + folder);
-    const CComScope com;
-    const RunReport report = SetSettings(folder, run.given, false);
-    LogReport(install, report);
-    return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
+    }
+    return ERROR_INSTALL_FAILURE;
 }
 
 UINT ScheduleSettingsIn(MSIHANDLE install)

@@ -2,6 +2,7 @@
 #include "../common/SourceFiles.h"
 #include "../common/TestDocuments.h"
 #include "../common/TempFolder.h"
+#include "../common/Wine.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -324,9 +325,7 @@ class CheckClaimable : public testing::TestWithParam<ClaimableCase>
 TEST_P(CheckClaimable, WarnsWhereOthersMayMakeTheFolderFirst)
 {
     const ClaimableCase& c = GetParam();
-    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version") ||
-        ::GetFileAttributesW(L"Z:\\tmp") == INVALID_FILE_ATTRIBUTES)
+    if (!OpenHostFolderAtHand())
         GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
     CTempFolder install(std::string("Claimable") + c.name);
     const std::string open = "Z:\\tmp\\tavik-claimable-" + std::to_string(::GetTickCount64()) +

@@ -5,6 +5,7 @@
 #include "../common/ConsoleRun.h"
 #include "../common/TempFolder.h"
 #include "../common/TestDocuments.h"
+#include "../common/Wine.h"
 #include "file/WholeFile.h"
 #include "text/Utf8.h"
 
@@ -17,15 +18,7 @@
 namespace
 {
 
-// Wine shows the host's /tmp, which every user may write and delete in, as a
-// folder whose rights give Everyone that (0x1301ff).
-constexpr wchar_t kOpenFolder[] = L"Z:\\tmp";
-
-bool IsWine()
-{
-    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
+constexpr const wchar_t* kOpenFolder = kOpenHostFolder;
 
 std::string ReadBytes(const std::wstring& path)
 {
@@ -40,7 +33,7 @@ class OpenFolderInstallation : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!IsWine() || ::GetFileAttributesW(kOpenFolder) == INVALID_FILE_ATTRIBUTES)
+        if (!OpenHostFolderAtHand())
             GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
         // A name of its own for each test and run.
         static int made = 0;

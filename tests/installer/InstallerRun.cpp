@@ -149,12 +149,6 @@ std::wstring QuoteArgument(const std::wstring& argument)
     return quoted + L"\"";
 }
 
-bool IsWine()
-{
-    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
 unsigned long InstallFailedCode()
 {
     // The settings step answers ERROR_INSTALL_FAILURE, which Windows' and

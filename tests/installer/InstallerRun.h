@@ -3,6 +3,8 @@
 // low byte of Wine's), and watching the screen while they run.
 #pragma once
 
+#include "../common/Wine.h"
+
 #include <windows.h>
 #include <msi.h>
 
@@ -65,8 +67,6 @@ InstallerRun RunInstaller(const std::wstring& commandLine);
 // run-time's rules (backslashes before a quote doubled).
 std::wstring QuoteArgument(const std::wstring& argument);
 
-// True under Wine, whose msiexec differs from Windows' in its failure code.
-bool IsWine();
 
 // msiexec's exit code for an installation that failed and was rolled back.
 unsigned long InstallFailedCode();

@@ -111,6 +111,17 @@ constexpr int kErrorAction = 19;
 constexpr int kInScript = 0x400;    // deferred, rollback or commit
 constexpr int kNoImpersonate = 0x800;
 
+// Every test here needs the built package: one without it has checked nothing.
+template <class Param> class BuiltPackage : public testing::TestWithParam<Param>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Built())
+            GTEST_FAIL() << kInstallersNotBuilt;
+    }
+};
+
 class MsiPackage : public testing::TestWithParam<bool>
 {
 protected:
@@ -297,14 +308,8 @@ const ConditionCase kConditionCases[] = {
      {{L"UILevel", L"5"}}, false},
 };
 
-class MsiConditions : public testing::TestWithParam<ConditionCase>
+class MsiConditions : public BuiltPackage<ConditionCase>
 {
-protected:
-    void SetUp() override
-    {
-        if (!Built())
-            GTEST_FAIL() << kInstallersNotBuilt;
-    }
 };
 
 TEST_P(MsiConditions, HoldForTheRunsTheyAreFor)
@@ -463,14 +468,8 @@ void PrintTo(const ValueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MsiValues : public testing::TestWithParam<ValueCase>
+class MsiValues : public BuiltPackage<ValueCase>
 {
-protected:
-    void SetUp() override
-    {
-        if (!Built())
-            GTEST_FAIL() << kInstallersNotBuilt;
-    }
 };
 
 TEST_P(MsiValues, WrittenExactlyOrRefusedWithApplysWords)
@@ -600,14 +599,8 @@ void PrintTo(const LaterValueCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MsiLaterValues : public testing::TestWithParam<LaterValueCase>
+class MsiLaterValues : public BuiltPackage<LaterValueCase>
 {
-protected:
-    void SetUp() override
-    {
-        if (!Built())
-            GTEST_FAIL() << kInstallersNotBuilt;
-    }
 };
 
 TEST_P(MsiLaterValues, AreTakenOnlyFromAnAdministrator)
@@ -920,8 +913,8 @@ TEST_P(MsiFolderTrust, RefusesAFolderOthersMayChangeBeforeAnyFile)
 {
     if (!Built())
         GTEST_FAIL() << kInstallersNotBuilt;
-    const std::wstring open = L"Z:\\tmp";
-    if (!IsWine() || ::GetFileAttributesW(open.c_str()) == INVALID_FILE_ATTRIBUTES)
+    const std::wstring open = kOpenHostFolder;
+    if (!OpenHostFolderAtHand())
         GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
     const std::wstring below = open + L"\\tavik-msi-open-" + std::to_wstring(::GetCurrentProcessId());
     ::CreateDirectoryW(below.c_str(), nullptr);

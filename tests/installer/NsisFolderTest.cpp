@@ -480,8 +480,8 @@ namespace
 // opens it by name with administrators' rights.
 TEST_F(NsisFolder, RefusesALogInAFolderOthersMayChangeBeforeAnything)
 {
-    const std::wstring open = L"Z:\\tmp";
-    if (!IsWine() || !Exists(open))
+    const std::wstring open = kOpenHostFolder;
+    if (!OpenHostFolderAtHand())
         GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
     CNsisInstallation installation("NsisOpenLog");
     const std::wstring log = open + L"\\tavik-setup-" + std::to_wstring(::GetTickCount64()) + L".log";

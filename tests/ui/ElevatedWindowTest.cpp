@@ -8,6 +8,7 @@
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 #include "../common/TestDocuments.h"
+#include "../common/Wine.h"
 #include "file/WholeFile.h"
 #include "text/Utf8.h"
 
@@ -24,12 +25,8 @@ std::string ReadBytes(const std::wstring& path)
 
 TEST(ElevatedWindow, RefusesAFolderOthersMayChangeAndTouchesNothing)
 {
-    // Wine shows the host's /tmp, which every user may write and delete in,
-    // as a folder whose rights give Everyone that.
-    const std::wstring open = L"Z:\\tmp";
-    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version") ||
-        ::GetFileAttributesW(open.c_str()) == INVALID_FILE_ATTRIBUTES)
+    const std::wstring open = kOpenHostFolder;
+    if (!OpenHostFolderAtHand())
         GTEST_SKIP() << "needs Wine's view of the host's /tmp; on Windows, real ACLs decide";
     const std::wstring folder =
         open + L"\\tavik-elevated-window-" + std::to_wstring(::GetTickCount64());
