@@ -51,22 +51,4 @@ template <class Action> UINT Guarded(MSIHANDLE install, const char* what, Action
     return ERROR_INSTALL_FAILURE;
 }
 
-// COM for the thread the installation calls an action on, for the XML DOM;
-// left as found at the end.
-class CComScope
-{
-public:
-    CComScope() : m_initialised(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~CComScope()
-    {
-        if (m_initialised)
-            ::CoUninitialize();
-    }
-    CComScope(const CComScope&) = delete;
-    CComScope& operator=(const CComScope&) = delete;
-
-private:
-    bool m_initialised;
-};
-
 } // namespace msiaction

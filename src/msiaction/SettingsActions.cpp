@@ -39,6 +39,7 @@
 #include "msiaction/FolderActions.h"
 #include "msiaction/MsiSession.h"
 #include "msiaction/SettingsRun.h"
+#include "xml/ComScope.h"
 #include "setup/ApplySetup.h"
 #include "setup/InstallFolder.h"
 #include "setup/SetSettings.h"

@@ -21,13 +21,12 @@
 #include "msiaction/MsiSession.h"
 #include "msiaction/SettingsRun.h"
 #include "msiaction/StagingFolder.h"
-#include "setup/ElevatedRun.h"
-#include "setup/LoadFailureText.h"
-#include "setup/SavedValues.h"
+#include "xml/ComScope.h"
+#include "file/ProcessRights.h"
+#include "setup/StagedWindow.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
-#include "file/WholeFile.h"
 
 #include <windows.h>
 
@@ -56,29 +55,6 @@ bool WriteNewFile(const std::wstring& path, const std::string& bytes)
            ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                        nullptr) &&
            written == bytes.size();
-}
-
-// tavik.exe in folder, run there (it takes its installation folder from the
-// working directory) until its window closes. Its exit code; nothing, with
-// error set, when it could not be started.
-std::optional<DWORD> RunWindow(const CStagingFolder& folder, DWORD& error)
-{
-    const std::wstring program = folder.PathOf(L"tavik.exe");
-    std::wstring command = L"\"" + program + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          folder.Path().c_str(), &si, &pi))
-    {
-        error = ::GetLastError();
-        return std::nullopt;
-    }
-    const file::CFileHandle process(pi.hProcess), thread(pi.hThread);
-    ::WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(pi.hProcess, &exitCode);
-    return exitCode;
 }
 
 // Every value property set to what the window saved, or cleared (given
@@ -125,53 +101,33 @@ UINT StageAndRunTavikIn(MSIHANDLE install)
     }
 
     SetValueProperties(install, GivenChoices());
-    // msiexec started elevated hands its rights on to the window, which then
-    // works only in a folder no user can change: the user's own temporary
-    // folder is not one, since that user's unelevated programs share it.
-    if (const std::string fault = ElevatedFolderFault(text::WideToUtf8(folder.Path()));
-        !fault.empty())
+    const CComScope com;
+    const StagedWindowResult window = RunStagedWindow(folder.Path(), shipped);
+    switch (window.outcome)
     {
-        LogInfo(install, "The setup window is not shown: msiexec runs elevated, and " + fault +
-                             ". Zorvan.xml is installed as shipped; start the installation "
-                             "unelevated to set it up in the window, or give the values as "
-                             "properties.");
+    case StagedWindowOutcome::Saved:
+        SetValueProperties(install, window.given);
+        LogInfo(install, "The values saved in the setup window are taken.");
         return ERROR_SUCCESS;
-    }
-    DWORD error = ERROR_SUCCESS;
-    const std::optional<DWORD> exitCode = RunWindow(folder, error);
-    if (!exitCode)
-    {
-        LogInfo(install, "The setup window could not start (" + SystemText(error) +
-                             "): Zorvan.xml is installed as shipped.");
-        return ERROR_SUCCESS;
-    }
-    std::string saved;
-    const std::wstring settings = folder.PathOf(L"Zorvan.xml");
-    if (*exitCode != 0 || !file::ReadWholeFile(settings, saved) || saved == shipped)
-    {
+    case StagedWindowOutcome::NothingSaved:
         LogInfo(install, "Nothing was saved in the setup window: Zorvan.xml is installed as "
                          "shipped.");
         return ERROR_SUCCESS;
+    case StagedWindowOutcome::NotShown:
+        LogInfo(install, "The setup window is not shown: " + window.cause +
+                             ". Zorvan.xml is installed as shipped; start the installation "
+                             "unelevated to set it up in the window, or give the values as "
+                             "properties with /qn.");
+        return ERROR_SUCCESS;
+    case StagedWindowOutcome::NotStarted:
+        LogInfo(install, "The setup window could not start (" + window.cause +
+                             "): Zorvan.xml is installed as shipped.");
+        return ERROR_SUCCESS;
+    case StagedWindowOutcome::Unreadable:
+        break;
     }
-
-    const CComScope com;
-    CXmlDocumentWrapper doc;
-    XmlLoadError loadError;
-    GivenChoices given;
-    std::string cause;
-    if (!doc.LoadBytes(saved, &loadError))
-        cause = DescribeLoadFailure(loadError);
-    else if (!TakeSavedValues(doc, ClientModeOf(text::WideToUtf8(folder.Path())), given, cause))
-        cause = "it is not what the setup window writes: " + cause;
-    if (!cause.empty())
-    {
-        ReportError(install, "The values saved in the setup window cannot be read: " +
-                                 text::WideToUtf8(settings) + ": " + cause);
-        return ERROR_INSTALL_FAILURE;
-    }
-    SetValueProperties(install, given);
-    LogInfo(install, "The values saved in the setup window are taken.");
-    return ERROR_SUCCESS;
+    ReportError(install, "The values saved in the setup window cannot be read: " + window.cause);
+    return ERROR_INSTALL_FAILURE;
 }
 
 UINT TellSettingsKeptIn(MSIHANDLE install)

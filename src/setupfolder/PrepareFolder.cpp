@@ -117,7 +117,12 @@ FolderResult Create(const std::wstring& folder)
 
 } // namespace
 
-FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation)
+namespace
+{
+
+// Every judgement PrepareInstallFolder makes before it makes anything:
+// Refused with why, Accepted, or Created for a folder still to be made.
+FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallation)
 {
     std::string fault = FolderFormFault(folder);
     if (!fault.empty())
@@ -133,7 +138,7 @@ FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstal
     {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return Create(folder);
+            return {FolderOutcome::Created, std::string()};
         return {FolderOutcome::Refused, Quoted(folder) + " cannot be read: " + SystemText(error)};
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -147,6 +152,26 @@ FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstal
         return {FolderOutcome::Refused, fault};
     return {FolderOutcome::Accepted,
             Quoted(folder) + " is an earlier installation that only administrators can change"};
+}
+
+} // namespace
+
+FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation)
+{
+    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation);
+    if (judged.outcome != FolderOutcome::Created)
+        return judged;
+    return Create(folder);
+}
+
+FolderResult PlanInstallFolder(const std::wstring& folder, bool earlierInstallation)
+{
+    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation);
+    if (judged.outcome != FolderOutcome::Created)
+        return judged;
+    if (std::string fault = PlannedFolderFault(folder); !fault.empty())
+        return {FolderOutcome::Refused, fault};
+    return {FolderOutcome::Created, Quoted(folder) + " is to be made"};
 }
 
 } // namespace setupfolder

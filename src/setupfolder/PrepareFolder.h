@@ -35,4 +35,12 @@ extern const wchar_t kInstallFolderSddl[];
 // the check; else it is refused untouched.
 FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation);
 
+// What PrepareInstallFolder would answer for folder, judged without making
+// or changing anything (for a missing folder, the levels above it that
+// exist, as FolderTrust.h's PlannedFolderFault judges them): Refused with
+// why, Accepted, or Created for a folder that would be made. For the
+// setup's interface, which runs as its user, to refuse a folder before it
+// asks for elevation; PrepareInstallFolder judges again when it acts.
+FolderResult PlanInstallFolder(const std::wstring& folder, bool earlierInstallation);
+
 } // namespace setupfolder

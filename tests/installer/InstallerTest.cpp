@@ -438,31 +438,6 @@ bool ClickWhenEnabled(HWND dialog)
     return true;
 }
 
-TEST(NsisInteractive, RunsTavikInTheFolderAndWaitsForIt)
-{
-    if (!Built(Kind::Nsis))
-        GTEST_FAIL() << kInstallersNotBuilt;
-    CInstallation installation(Kind::Nsis, "NsisInteractive");
-    const CStartedProgram setup(L"\"" + InstallerPath(Kind::Nsis) + L"\" /NICK=Ignored /D=" +
-                                installation.Folder() + L"\\");
-    HWND window = SetupWindow(setup.Id());
-    ASSERT_TRUE(window) << "no setup window";
-    ASSERT_TRUE(ClickWhenEnabled(window)); // Install
-
-    // Its main window, not the message that Zorvan.xml is missing: it started
-    // in the installation folder.
-    HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
-    ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
-    ::Sleep(500);
-    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(window, IDOK)))
-        << "the setup has finished without waiting for tavik.exe";
-    ASSERT_TRUE(CloseTavikWindow(tavik));
-
-    ASSERT_TRUE(ClickWhenEnabled(window)); // Close
-    EXPECT_EQ(setup.WaitForExit(10000), std::optional<unsigned long>(0));
-    EXPECT_EQ(installation.Settings(), PayloadSettings()) << "left with Escape: nothing written";
-}
-
 struct MessageBoxSearch
 {
     DWORD pid;
@@ -525,7 +500,8 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
         HWND window = SetupWindow(setup.Id());
         ASSERT_TRUE(window) << "no setup window";
         ASSERT_TRUE(ClickWhenEnabled(window)); // Install
-        HWND tavik = WaitForTavikWindow(installation.Folder(), 30000);
+        std::wstring image;
+        HWND tavik = WaitForAnyTavikWindow(60000, image);
         ASSERT_TRUE(tavik) << "tavik.exe did not show its window on the first installation";
         DWORD pid = 0;
         ::GetWindowThreadProcessId(tavik, &pid);
@@ -609,31 +585,47 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
     }
 }
 
-// The full interface: tavik.exe's window before the installation, left with
-// Next after a nick is typed, or with Escape.
+// The full interface: tavik.exe's window before the installation, on a
+// staged copy, left with Next after a nick is typed, or with Escape. Only
+// what was saved travels, as values, to the step that installs: the MSI's
+// properties, the NSIS setup's /WINDOW= to its elevated half, which any
+// nick the window takes must pass whole.
 struct FullInterfaceCase
 {
+    Kind kind;
     const char* name;
     const wchar_t* nick; // typed, then Next; null: Escape
 };
 
-class MsiFullInterface : public testing::TestWithParam<FullInterfaceCase>
+class FullInterface : public testing::TestWithParam<FullInterfaceCase>
 {
 protected:
     void SetUp() override
     {
-        if (!Built(Kind::Msi))
+        if (!Built(GetParam().kind))
             GTEST_FAIL() << kInstallersNotBuilt;
     }
 };
 
-TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
+TEST_P(FullInterface, TheWindowsValuesReachTheFileAsValues)
 {
     const FullInterfaceCase& c = GetParam();
-    CInstallation installation(Kind::Msi, c.name);
-    const CStartedProgram msiexec(L"msiexec /i \"" + InstallerPath(Kind::Msi) + L"\" /l*v \"" +
-                                  installation.Log() + L"\" NICK=Ignored INSTALLFOLDER=\"" +
-                                  installation.Folder() + L"\\\"");
+    CInstallation installation(c.kind, c.name);
+    // Values on the command line are not the window's: never written.
+    const std::wstring command =
+        c.kind == Kind::Msi
+            ? L"msiexec /i \"" + InstallerPath(Kind::Msi) + L"\" /l*v \"" + installation.Log() +
+                  L"\" NICK=Ignored INSTALLFOLDER=\"" + installation.Folder() + L"\\\""
+            : L"\"" + InstallerPath(Kind::Nsis) + L"\" /NICK=Ignored /D=" + installation.Folder() +
+                  L"\\";
+    const CStartedProgram setup(command);
+    HWND setupWindow = nullptr;
+    if (c.kind == Kind::Nsis)
+    {
+        setupWindow = SetupWindow(setup.Id());
+        ASSERT_TRUE(setupWindow) << "no setup window";
+        ASSERT_TRUE(ClickWhenEnabled(setupWindow)); // Install
+    }
     std::wstring image;
     HWND tavik = WaitForAnyTavikWindow(60000, image);
     ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
@@ -659,8 +651,16 @@ TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
     else
         ASSERT_TRUE(CloseTavikWindow(tavik));
 
-    EXPECT_EQ(msiexec.WaitForExit(180000), std::optional<unsigned long>(0))
-        << ReadLog(installation.Log());
+    if (setupWindow) // Close, once the elevated half has ended
+    {
+        const bool closed = ClickWhenEnabled(setupWindow);
+        HWND box = closed ? nullptr : MessageBoxOf(setup.Id(), setupWindow);
+        ASSERT_TRUE(closed) << (box ? text::WideToUtf8(TextOf(::GetDlgItem(box, 0xFFFF)))
+                                    : std::string("no message either"));
+    }
+    EXPECT_EQ(setup.WaitForExit(180000), std::optional<unsigned long>(0))
+        << (c.kind == Kind::Msi ? ReadLog(installation.Log())
+                                : ReadLog(installation.Folder() + L"\\zorvan-setup.log"));
     const std::string settings = installation.Settings();
     if (c.nick)
     {
@@ -670,6 +670,9 @@ TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
         EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
                   std::string::npos)
             << settings;
+        // Left as the window showed it: not shared.
+        EXPECT_EQ(CountOf(settings, "<Directory"), CountOf(PayloadSettings(), "<Directory"))
+            << settings;
     }
     else
         EXPECT_EQ(settings, PayloadSettings()) << "applied what nobody saved";
@@ -677,10 +680,16 @@ TEST_P(MsiFullInterface, TheWindowsValuesReachTheFileThroughApply)
         << "the staging folder stayed";
 }
 
-const FullInterfaceCase kFullInterfaceCases[] = {{"MsiWindowNext", L"Alice"},
-                                                 {"MsiWindowEscape", nullptr}};
+const FullInterfaceCase kFullInterfaceCases[] = {
+    {Kind::Msi, "MsiWindowNext", L"Alice"},
+    {Kind::Msi, "MsiWindowEscape", nullptr},
+    {Kind::Nsis, "NsisWindowNext", L"Alice"},
+    {Kind::Nsis, "NsisWindowEscape", nullptr},
+    // Every character the setup's command line gives a meaning to.
+    {Kind::Nsis, "NsisWindowAwkwardNick", L"Al \"x\" 'y' `z` /D=C:\\ /S|%41"},
+};
 
-INSTANTIATE_TEST_SUITE_P(Installers, MsiFullInterface, testing::ValuesIn(kFullInterfaceCases),
+INSTANTIATE_TEST_SUITE_P(Installers, FullInterface, testing::ValuesIn(kFullInterfaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Why someone other than SYSTEM and the administrators may change folder, or

@@ -8,10 +8,17 @@
 ; folder. ARCH amd64 makes a 64-bit setup for 64-bit programs; the default is
 ; the 32-bit setup that installs the 32-bit programs.
 ;
-; Interactive, the setup asks for the folder, installs, and on a first
-; installation then runs tavik.exe there and waits for its window to close; a
-; later one (a reinstallation or an upgrade) keeps the settings, shows no
-; window and says how to change them with tavikcli set. Silent (/S) it runs
+; Interactive, the setup runs as the user who started it: it asks for the
+; folder and, on a first installation, runs tavik.exe on a copy of the
+; package's files in its own temporary folder and waits for its window to
+; close. Only then does it start itself elevated (Windows asks for an
+; administrator's approval), silent, with the values saved in the window as
+; data (/WINDOW=), to install and set them: no window of the setup's ever
+; holds an administrator's rights, its folder picker included, and the
+; elevated half reads no file the user made. A later run (a reinstallation
+; or an upgrade) keeps the settings, shows no window and says how to change
+; them with tavikcli set. Silent (/S) the setup elevates itself when it is not
+; elevated (deployment engines start it so), and runs
 ; tavikcli with the values of its command line instead: apply on a first
 ; installation, and on a later one set, only when values are given, which
 ; changes those values alone: a reinstallation or an upgrade without values
@@ -67,6 +74,7 @@
 !endif
 
 !include FileFunc.nsh
+!include TextFunc.nsh
 !include LogicLib.nsh
 !include WordFunc.nsh
 
@@ -83,8 +91,9 @@ OutFile "${OUTFILE}"
 InstallDir "${PROGRAMS}\Zorvan"
 ; An upgrade or a reinstallation without /D= goes where the last one went.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-; Program Files is writable only with elevation: one prompt for the whole setup.
-RequestExecutionLevel admin
+; The pages and the setup window run as the user; the half that installs
+; starts itself elevated (RunElevated), as does the uninstaller.
+RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 ShowInstDetails show
@@ -111,6 +120,8 @@ Var LogPending ; 1 while the default log waits in $PLUGINSDIR for the folder
 Var SettingsKept ; 1 when the folder had a Zorvan.xml before this setup
 Var FailCode ; the exit code of a failed installation: 4 unless a step says 2
 Var FolderCheck ; 1 once installfolder.dll is in $PLUGINSDIR
+Var FromWindow ; 1 in the elevated half of an interactive setup (/WINDOW=)
+Var Interface ; 1 in the interactive half, which runs as its user
 
 ; Writes one line into the log (silent only) and the details list.
 !macro Say TEXT
@@ -197,12 +208,19 @@ FunctionEnd
 ; given. Sets the setup's exit code to tavikcli's when it fails. Without
 ; values, a Zorvan.xml that was there before stays as it is.
 Function ApplySettings
-  ${GetParameters} $R9
-  ${Option} NICK $R1
-  ${Option} IP $R2
-  ${Option} FOLDER $R3
-  ${Option} SHARE $R4
-  ${Option} LANGUAGE $R5
+  Call ReadValues
+  ${If} $FromWindow == 1
+  ${AndIf} $SettingsKept == 1
+    ; Zorvan.xml came in meanwhile: it is someone's, and the window started
+    ; from the package's presets, not from it.
+    ${Say} "Zorvan.xml was already there: kept as it was; the values of the setup window are not used."
+    Return
+  ${EndIf}
+  ${If} $FromWindow == 1
+  ${AndIf} "$R1$R2$R3$R4$R5" == ""
+    ${Say} "Nothing was saved in the setup window: Zorvan.xml is installed as shipped."
+    Return
+  ${EndIf}
   ${If} $SettingsKept == 1
   ${AndIf} "$R1$R2$R3$R4$R5" == ""
     ${Say} "No values given: Zorvan.xml kept as it was."
@@ -269,6 +287,46 @@ Function ApplySettings
   ${EndIf}
 FunctionEnd
 
+; The five values into $R1 to $R5 ("" for one not given): from /WINDOW= in
+; the elevated half of an interactive setup, which carries them encoded as
+; data, else from the command line's options. $FromWindow says which.
+Function ReadValues
+  ${GetParameters} $R9
+  StrCpy $FromWindow 0
+  ClearErrors
+  ${GetOptions} $R9 "/WINDOW=" $0
+  ${IfNot} ${Errors}
+    StrCpy $FromWindow 1
+    Call ExtractFolderCheck
+    ${ForEach} $1 0 4 + 1
+      System::Call '$PLUGINSDIR\installfolder.dll::WindowValue(w r0, i r1, w .r2, i ${NSIS_MAX_STRLEN}) i .r3'
+      ${If} $3 != 0
+        ${Say} "Setting up Zorvan failed: /WINDOW= is not what the setup's own window passes."
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      ${Select} $1
+        ${Case} 0
+          StrCpy $R1 $2
+        ${Case} 1
+          StrCpy $R2 $2
+        ${Case} 2
+          StrCpy $R3 $2
+        ${Case} 3
+          StrCpy $R4 $2
+        ${Case} 4
+          StrCpy $R5 $2
+      ${EndSelect}
+    ${Next}
+    Return
+  ${EndIf}
+  ${Option} NICK $R1
+  ${Option} IP $R2
+  ${Option} FOLDER $R3
+  ${Option} SHARE $R4
+  ${Option} LANGUAGE $R5
+FunctionEnd
+
 ; An interactive later run shows no window: the window starts from
 ; tavik.xml's presets, not from the settings in use, so its Next would write
 ; every value back over the user's and share the folder a second time. It
@@ -283,6 +341,11 @@ FunctionEnd
 ; the option, so that no value reaches apply other than as given.
 Function RefuseQuotes
   ${GetParameters} $R9
+  ClearErrors
+  ${GetOptions} $R9 "/WINDOW=" $0
+  ${IfNot} ${Errors}
+    Return ; data, never parsed as options
+  ${EndIf}
   ${Option} NICK $R1
   ${Option} IP $R2
   ${Option} FOLDER $R3
@@ -481,6 +544,16 @@ Function LeaveDirectoryPage
     MessageBox MB_OK|MB_ICONEXCLAMATION "Zorvan is installed in '$0'. Install it there, or uninstall it first to install elsewhere."
     Abort
   ${EndIf}
+  ; Judged here, as the user, so that a folder the elevated half would
+  ; refuse is chosen again before anyone is asked for approval.
+  Call IsEarlierInstallation
+  Pop $0
+  Call ExtractFolderCheck
+  System::Call '$PLUGINSDIR\installfolder.dll::PlanInstallFolder(w "$INSTDIR", i r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+  ${If} $2 == 2
+    MessageBox MB_OK|MB_ICONEXCLAMATION "The installation folder cannot be used: $1"
+    Abort
+  ${EndIf}
 FunctionEnd
 
 ; An older version over a newer one would take back what the newer one's
@@ -629,13 +702,43 @@ Function TakeInstallFolder
   Abort
 FunctionEnd
 
+; A silent setup started unelevated (from a prompt that is not an
+; administrator's) starts itself again elevated with the same command line,
+; and ends with that one's exit code; its log is that one's.
+Function ElevateSilentRun
+  Call ExtractFolderCheck
+  System::Call '$PLUGINSDIR\installfolder.dll::ProcessIsElevated() i .r0'
+  ${If} $0 == 1
+    Return
+  ${EndIf}
+  ${GetParameters} $1
+  Call GivenInstallFolder
+  Pop $2
+  ${If} $2 != ""
+    StrCpy $1 "$1 /D=$2"
+  ${EndIf}
+  System::Call '$PLUGINSDIR\installfolder.dll::RunElevated(w "$EXEPATH", w r1, p 0, *i .r3, w .r4, i ${NSIS_MAX_STRLEN}) i .r5'
+  ${If} $5 != 0
+    Push "Setting up Zorvan failed: the setup must run elevated, and could not start so: $4. Nothing was installed."
+    Call Complain
+    SetErrorLevel 4
+    Quit
+  ${EndIf}
+  SetErrorLevel $3
+  Quit
+FunctionEnd
+
 Function .onInit
   StrCpy $LogFile ""
   StrCpy $FailCode 4
+  StrCpy $Interface 0
   ${If} ${Silent}
+    Call ElevateSilentRun
     Call OpenLog
     ${Say} "Zorvan setup ${VERSION}: $R9"
     Call RefuseQuotes
+  ${Else}
+    StrCpy $Interface 1
   ${EndIf}
   Call CheckInstallFolder
   Call RefuseAnotherFolder
@@ -651,7 +754,9 @@ FunctionEnd
 !macroend
 !define Install "!insertmacro Install"
 
-Section "Zorvan"
+; The half that installs: the whole of a silent setup, and the elevated
+; half of an interactive one.
+Function InstallFiles
   ${Say} "Installing into $INSTDIR"
   Call TakeInstallFolder
   Call MoveLogIntoFolder
@@ -680,20 +785,152 @@ Section "Zorvan"
   DeleteRegValue HKLM "${KEPT_KEY}" "KeptFolder"
   DeleteRegKey /ifempty HKLM "${KEPT_KEY}"
 
-  ${If} ${Silent}
-    Call ApplySettings
-  ${ElseIf} $SettingsKept == 1
-    Call SaySettingsKept
+  Call ApplySettings
+FunctionEnd
+
+; The setup window on a copy of the package's files in this process's own
+; temporary folder, before anything is installed; $0 the /WINDOW= word that
+; carries what was saved ("/WINDOW=||||" for nothing).
+Function RunSetupWindow
+  StrCpy $0 "/WINDOW=||||"
+  InitPluginsDir
+  CreateDirectory "$PLUGINSDIR\window"
+  SetOutPath "$PLUGINSDIR\window"
+  File "${PAYLOAD}\tavik.exe"
+  File "${PAYLOAD}\Zorvan.xml"
+  File "${PAYLOAD}\tavik.xml"
+  ; Leaves the folder, so that nothing holds it when the setup removes it.
+  SetOutPath "$PLUGINSDIR"
+  DetailPrint "Running the setup window."
+  Call ExtractFolderCheck
+  System::Call '$PLUGINSDIR\installfolder.dll::RunSetupWindow(w "$PLUGINSDIR\window", w .r1, i ${NSIS_MAX_STRLEN}, w .r2, i ${NSIS_MAX_STRLEN}) i .r3'
+  ${If} $3 == 0
+    ${If} $1 != ""
+      StrCpy $0 $1
+      DetailPrint "The values saved in the setup window are taken."
+    ${Else}
+      DetailPrint "Nothing was saved in the setup window: Zorvan.xml is installed as shipped."
+    ${EndIf}
+  ${ElseIf} $3 == 1
+    DetailPrint "$2. Zorvan.xml is installed as shipped."
   ${Else}
-    ; The window takes the installation folder from its working directory,
-    ; which ExecWait takes from SetOutPath.
-    ExecWait '"$INSTDIR\tavik.exe"' $0
-    DetailPrint "tavik.exe ended with exit code $0."
+    DetailPrint "Setting up Zorvan failed: $2"
+    MessageBox MB_OK|MB_ICONSTOP "$2"
+    StrCpy $FailCode 3
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The modification time of the log the elevated half keeps in the
+; installation folder, as one word; "" when there is none.
+Function LogStamp
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  Push $5
+  Push $6
+  ClearErrors
+  ${GetTime} "$INSTDIR\${LOG_NAME}" M $0 $1 $2 $3 $4 $5 $6
+  ${If} ${Errors}
+    StrCpy $0 ""
+  ${Else}
+    StrCpy $0 "$2$1$0$4$5$6"
+  ${EndIf}
+  Pop $6
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The lines of the elevated half's log into the details list; $1 its last.
+Function ShowInstallLog
+  StrCpy $1 ""
+  ClearErrors
+  FileOpen $2 "$INSTDIR\${LOG_NAME}" r
+  ${If} ${Errors}
+    Return
+  ${EndIf}
+  ${Do}
+    ClearErrors
+    FileReadUTF16LE $2 $3
+    ${If} ${Errors}
+      ${ExitDo}
+    ${EndIf}
+    ${TrimNewLines} $3 $3
+    StrCpy $4 $3 1
+    ${If} $4 == "${U+FEFF}"
+      StrCpy $3 $3 "" 1
+    ${EndIf}
+    ${If} $3 != ""
+      DetailPrint $3
+      StrCpy $1 $3
+    ${EndIf}
+  ${Loop}
+  FileClose $2
+FunctionEnd
+
+; The interactive setup, as its user: the window first on a first
+; installation, then the elevated half, which installs and sets the values;
+; its log's lines are shown, and its exit code is the setup's.
+Function InstallAsUser
+  Call IsEarlierInstallation
+  Pop $R6
+  ${If} ${FileExists} "$INSTDIR\Zorvan.xml"
+    StrCpy $R6 1
+  ${EndIf}
+  StrCpy $0 "/WINDOW=||||"
+  ${If} $R6 != 1
+    Call RunSetupWindow
+  ${EndIf}
+  StrCpy $R7 $0
+  Call LogStamp
+  Pop $R8
+  DetailPrint "Installing into $INSTDIR with an administrator's approval."
+  Call ExtractFolderCheck
+  System::Call '$PLUGINSDIR\installfolder.dll::RunElevated(w "$EXEPATH", w "/S $R7 /D=$INSTDIR", p $HWNDPARENT, *i .r3, w .r4, i ${NSIS_MAX_STRLEN}) i .r5'
+  ${If} $5 != 0
+    DetailPrint "Setting up Zorvan failed: the installation could not start: $4."
+    MessageBox MB_OK|MB_ICONSTOP "Zorvan was not installed: the installation could not start: $4."
+    StrCpy $FailCode 4
+    Abort
+  ${EndIf}
+  StrCpy $R5 $3 ; the elevated half's exit code
+  Call LogStamp
+  Pop $0
+  StrCpy $1 ""
+  ${If} $0 != ""
+  ${AndIf} $0 != $R8
+    Call ShowInstallLog
+  ${EndIf}
+  ${If} $R5 != 0
+    ${If} $1 == ""
+      StrCpy $1 "Setting up Zorvan failed with exit code $R5: the installation folder or a value was refused, or the files could not be installed."
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "$1"
+    StrCpy $FailCode $R5
+    Abort
+  ${EndIf}
+  ${If} $R6 == 1
+    Call SaySettingsKept
+  ${EndIf}
+FunctionEnd
+
+Section "Zorvan"
+  ${If} $Interface == 1
+    Call InstallAsUser
+  ${Else}
+    Call InstallFiles
   ${EndIf}
 SectionEnd
 
 Function .onInstFailed
   ${If} $FailCode == 4
+  ${AndIf} $Interface != 1
     ${Say} "The files could not be installed into $INSTDIR."
   ${EndIf}
   SetErrorLevel $FailCode
@@ -737,6 +974,24 @@ Function un.onInit
   ${OrIf} $2 != $0
     MessageBox MB_OK|MB_ICONSTOP "Zorvan is not installed in '$0': nothing was removed." /SD IDOK
     SetErrorLevel 2
+    Quit
+  ${EndIf}
+  ; Started unelevated (as Programs and Features starts it): the uninstaller
+  ; of that installation, in its folder that only administrators can
+  ; change, is started elevated in its place, never this copy in a
+  ; temporary folder.
+  System::Call 'shell32::IsUserAnAdmin() i .r1'
+  ${If} $1 == 0
+    StrCpy $3 ""
+    ${If} ${Silent}
+      StrCpy $3 "/S"
+    ${EndIf}
+    ClearErrors
+    ExecShell "runas" "$0\uninstall.exe" "$3"
+    ${If} ${Errors}
+      MessageBox MB_OK|MB_ICONSTOP "Zorvan was not removed: it is removed only with an administrator's approval." /SD IDOK
+      SetErrorLevel 4
+    ${EndIf}
     Quit
   ${EndIf}
 FunctionEnd
