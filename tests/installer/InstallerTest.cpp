@@ -594,7 +594,9 @@ struct FullInterfaceCase
 {
     Kind kind;
     const char* name;
-    const wchar_t* nick; // typed, then Next; null: Escape
+    // Typed into the window, then Next; a value left null stays as the
+    // window shows it; no nick at all: Escape.
+    Values typed;
 };
 
 class FullInterface : public testing::TestWithParam<FullInterfaceCase>
@@ -636,13 +638,24 @@ TEST_P(FullInterface, TheWindowsValuesReachTheFileAsValues)
     EXPECT_FALSE(installation.Has(L"Zorvan.xml")) << "installed before the window";
     EXPECT_FALSE(installation.Has(L"tavik.exe")) << "installed before the window";
 
-    if (c.nick)
+    if (c.typed.nick)
     {
         DWORD pid = 0;
         ::GetWindowThreadProcessId(tavik, &pid);
         HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
         ASSERT_TRUE(process);
-        ::SendMessageW(::GetDlgItem(tavik, 1000), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.nick));
+        const std::pair<int, const wchar_t*> texts[] = {
+            {1000, c.typed.nick}, {1024, c.typed.ip}, {1012, c.typed.folder}};
+        for (const auto& [id, value] : texts)
+            if (value)
+                ::SendMessageW(::GetDlgItem(tavik, id), WM_SETTEXT, 0,
+                               reinterpret_cast<LPARAM>(value));
+        const std::pair<int, bool> checks[] = {
+            {1015, c.typed.share && c.typed.share == std::wstring(L"1")},
+            {1002, c.typed.language && c.typed.language == std::wstring(L"ru")}};
+        for (const auto& [id, checked] : checks)
+            if (checked)
+                ::SendMessageW(::GetDlgItem(tavik, id), BM_SETCHECK, BST_CHECKED, 0);
         ::PostMessageW(tavik, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(tavik, IDOK)));
         EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
@@ -662,31 +675,32 @@ TEST_P(FullInterface, TheWindowsValuesReachTheFileAsValues)
         << (c.kind == Kind::Msi ? ReadLog(installation.Log())
                                 : ReadLog(installation.Folder() + L"\\zorvan-setup.log"));
     const std::string settings = installation.Settings();
-    if (c.nick)
-    {
-        EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(c.nick) + "</Nick>"), std::string::npos)
-            << settings;
-        // The installation's language file, not the staging copy's.
-        EXPECT_NE(settings.find(text::WideToUtf8(installation.Folder()) + "\\english.xml"),
-                  std::string::npos)
-            << settings;
-        // Left as the window showed it: not shared.
-        EXPECT_EQ(CountOf(settings, "<Directory"), CountOf(PayloadSettings(), "<Directory"))
-            << settings;
-    }
-    else
-        EXPECT_EQ(settings, PayloadSettings()) << "applied what nobody saved";
     EXPECT_EQ(::GetFileAttributesW(staging.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the staging folder stayed";
+    if (!c.typed.nick)
+    {
+        EXPECT_EQ(settings, PayloadSettings()) << "applied what nobody saved";
+        return;
+    }
+    EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(c.typed.nick) + "</Nick>"),
+              std::string::npos)
+        << settings;
+    // The installation's language file, not the staging copy's; what the
+    // window showed and nobody changed, as apply's presets give it.
+    EXPECT_EQ(settings, DirectApply(installation.Folder(), c.typed));
 }
 
 const FullInterfaceCase kFullInterfaceCases[] = {
-    {Kind::Msi, "MsiWindowNext", L"Alice"},
-    {Kind::Msi, "MsiWindowEscape", nullptr},
-    {Kind::Nsis, "NsisWindowNext", L"Alice"},
-    {Kind::Nsis, "NsisWindowEscape", nullptr},
+    {Kind::Msi, "MsiWindowNext", {L"Alice", nullptr, nullptr, nullptr, nullptr}},
+    {Kind::Msi, "MsiWindowEveryValue", {L"Bob", L"10.0.0.9", L"C:\\Zorvan downloads", L"1", L"ru"}},
+    {Kind::Msi, "MsiWindowEscape", {}},
+    {Kind::Nsis, "NsisWindowNext", {L"Alice", nullptr, nullptr, nullptr, nullptr}},
+    {Kind::Nsis, "NsisWindowEveryValue", {L"Bob", L"10.0.0.9", L"C:\\Zorvan downloads", L"1", L"ru"}},
+    {Kind::Nsis, "NsisWindowEscape", {}},
     // Every character the setup's command line gives a meaning to.
-    {Kind::Nsis, "NsisWindowAwkwardNick", L"Al \"x\" 'y' `z` /D=C:\\ /S|%41"},
+    {Kind::Nsis,
+     "NsisWindowAwkwardNick",
+     {L"Al \"x\" 'y' `z` /D=C:\\ /S|%41", nullptr, nullptr, nullptr, nullptr}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installers, FullInterface, testing::ValuesIn(kFullInterfaceCases),
