@@ -322,6 +322,31 @@ TEST_P(ApplyBlocked, GivesThreeNamesTheFileAndTheCauseAndLeavesItUntouched)
 INSTANTIATE_TEST_SUITE_P(Obstacles, ApplyBlocked, testing::ValuesIn(kObstacles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A save killed part-way left its temporary file (the name of a process
+// that has ended): a write clears it as it starts, a dry run, which writes
+// nothing, leaves it and the settings as they are.
+TEST_F(ApplyTo, OnlyAWriteClearsAKilledSavesLeftover)
+{
+    const char leftover[] = "Zorvan.xml.~tavik-fffffff0-0000000000000001.tmp";
+    const struct
+    {
+        const wchar_t* arguments;
+        bool leftoverStays;
+    } runs[] = {{L"apply --nick=Bob --ip=1.2.3.4 --dry-run", true},
+                {L"apply --nick=Bob --ip=1.2.3.4", false}};
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(text::WideToUtf8(run.arguments));
+        ASSERT_TRUE(m_install.Write("Zorvan.xml", kSettings));
+        ASSERT_TRUE(m_install.Write(leftover, "half a save"));
+        const ConsoleRun done = Run(run.arguments);
+        EXPECT_EQ(done.exitCode, 0u) << done.err;
+        std::string bytes;
+        EXPECT_EQ(m_install.Read(leftover, bytes), run.leftoverStays);
+        EXPECT_EQ(Bytes() == kSettings, run.leftoverStays);
+    }
+}
+
 TEST_F(ApplyTo, OutputIsUtf8WhenRedirected)
 {
     const ConsoleRun run = Run(L"apply --nick=Иван --ip=1.2.3.4");

@@ -3,6 +3,7 @@
 // it is given.
 #include "../common/ConsoleRun.h"
 #include "../common/Json.h"
+#include "../common/ResolverAddresses.h"
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 #include "../common/TestDocuments.h"
@@ -407,6 +408,32 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"NoSettingsSection", "<Zorvan/>", L"set --nick=bob", 1, 3, "нет раздела Settings",
                 ""}),
     [](const auto& info) { return info.param.name; });
+
+// --ip=auto is the address the window offers (the last the resolver gives
+// for the machine's name, found here by the test itself), with its
+// description, or no address on a machine without one: the same bytes as
+// that address given by hand.
+TEST(SetAuto, WritesTheAddressTheWindowOffers)
+{
+    const std::vector<std::string> addresses = ResolverAddresses();
+    const std::wstring offered =
+        addresses.empty() ? L"none" : text::Utf8ToWide(addresses.back());
+    std::string written[2];
+    const std::wstring commands[] = {L"set --ip=auto", L"set --ip=" + offered};
+    for (int i = 0; i < 2; ++i)
+    {
+        CTempFolder install("SetAuto");
+        ASSERT_TRUE(install.Write("Zorvan.xml", WithFolder(kBase, install.Path())));
+        ASSERT_TRUE(install.Write("tavik.xml", kPackage));
+        const ConsoleRun run = RunCli(install, commands[i]);
+        EXPECT_EQ(run.exitCode, 0u) << run.out << run.err;
+        ASSERT_TRUE(install.Read("Zorvan.xml", written[i]));
+        for (size_t at; (at = written[i].find(install.Path())) != std::string::npos;)
+            written[i].replace(at, install.Path().size(), "@");
+    }
+    EXPECT_EQ(written[0], written[1]) << text::WideToUtf8(offered);
+    EXPECT_NE(written[0], kBase) << "nothing was written";
+}
 
 // Run on every boot by a deployment tool: a file that holds the values
 // keeps its bytes and its times.

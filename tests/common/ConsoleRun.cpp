@@ -1,5 +1,6 @@
 #include "ConsoleRun.h"
 
+#include "Waits.h"
 #include "file/WholeFile.h"
 
 #include <windows.h>
@@ -18,12 +19,10 @@ HANDLE Capture(const std::wstring& path)
                          CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
 }
 
-// A minute, times TAVIK_WAIT_SCALE where a run is known to be slow.
+// A minute, scaled (Waits.h).
 DWORD ConsoleWaitMs()
 {
-    const char* scale = std::getenv("TAVIK_WAIT_SCALE");
-    const long factor = scale ? std::strtol(scale, nullptr, 10) : 1;
-    return 60000 * static_cast<DWORD>(factor > 1 ? factor : 1);
+    return ScaledWait(60000);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "InstallerRun.h"
 
+#include "Waits.h"
+
 #include <msi.h>
 #include <msiquery.h>
 
@@ -8,7 +10,7 @@
 namespace
 {
 
-constexpr DWORD kInstallTimeoutMs = 60000;
+const DWORD kInstallTimeoutMs = ScaledWait(60000);
 
 BOOL CALLBACK AddIfVisible(HWND hWnd, LPARAM lp)
 {

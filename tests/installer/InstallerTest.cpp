@@ -10,6 +10,7 @@
 #include "../common/ConsoleRun.h"
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
+#include "../common/Waits.h"
 #include "InstallerRun.h"
 #include "text/Utf8.h"
 #include "file/WholeFile.h"
@@ -420,8 +421,13 @@ BOOL CALLBACK FindSetupWindow(HWND hWnd, LPARAM lp)
 HWND SetupWindow(DWORD pid)
 {
     SetupWindowSearch search{pid, nullptr};
-    for (int i = 0; i < 300 && !search.found; ++i, ::Sleep(50))
+    const DWORD start = ::GetTickCount();
+    while (!search.found && ::GetTickCount() - start < ScaledWait(15000))
+    {
         ::EnumWindows(&FindSetupWindow, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            ::Sleep(50);
+    }
     return search.found;
 }
 
@@ -429,7 +435,8 @@ HWND SetupWindow(DWORD pid)
 bool ClickWhenEnabled(HWND dialog)
 {
     HWND button = ::GetDlgItem(dialog, IDOK);
-    for (int i = 0; i < 300 && !::IsWindowEnabled(button); ++i)
+    const DWORD start = ::GetTickCount();
+    while (!::IsWindowEnabled(button) && ::GetTickCount() - start < ScaledWait(30000))
         ::Sleep(50);
     if (!::IsWindowEnabled(button))
         return false;
@@ -501,7 +508,7 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
         ASSERT_TRUE(window) << "no setup window";
         ASSERT_TRUE(ClickWhenEnabled(window)); // Install
         std::wstring image;
-        HWND tavik = WaitForAnyTavikWindow(60000, image);
+        HWND tavik = WaitForAnyTavikWindow(ScaledWait(60000), image);
         ASSERT_TRUE(tavik) << "tavik.exe did not show its window on the first installation";
         DWORD pid = 0;
         ::GetWindowThreadProcessId(tavik, &pid);
@@ -514,7 +521,7 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
         EXPECT_EQ(::WaitForSingleObject(process, 30000), WAIT_OBJECT_0) << "Next did not end it";
         ::CloseHandle(process);
         ASSERT_TRUE(ClickWhenEnabled(window)); // Close
-        ASSERT_EQ(setup.WaitForExit(10000), std::optional<unsigned long>(0));
+        ASSERT_EQ(setup.WaitForExit(ScaledWait(10000)), std::optional<unsigned long>(0));
     }
     const std::string configured = installation.Settings();
     ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
@@ -579,7 +586,7 @@ TEST(NsisInteractive, ALaterRunKeepsTheSettingsAndShowsNoWindow)
             << said;
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(ClickWhenEnabled(window)); // Close
-        EXPECT_EQ(setup.WaitForExit(10000), std::optional<unsigned long>(0));
+        EXPECT_EQ(setup.WaitForExit(ScaledWait(10000)), std::optional<unsigned long>(0));
         EXPECT_EQ(installation.Settings(), configured) << "the settings changed";
         EXPECT_EQ(installation.SettingsWritten(), written) << "Zorvan.xml was written again";
     }
@@ -629,7 +636,7 @@ TEST_P(FullInterface, TheWindowsValuesReachTheFileAsValues)
         ASSERT_TRUE(ClickWhenEnabled(setupWindow)); // Install
     }
     std::wstring image;
-    HWND tavik = WaitForAnyTavikWindow(60000, image);
+    HWND tavik = WaitForAnyTavikWindow(ScaledWait(60000), image);
     ASSERT_TRUE(tavik) << "tavik.exe did not show its window";
     // Before the installation, from a copy of the user's own: nothing of it
     // can be in the installation folder yet.
@@ -671,7 +678,7 @@ TEST_P(FullInterface, TheWindowsValuesReachTheFileAsValues)
         ASSERT_TRUE(closed) << (box ? text::WideToUtf8(TextOf(::GetDlgItem(box, 0xFFFF)))
                                     : std::string("no message either"));
     }
-    EXPECT_EQ(setup.WaitForExit(180000), std::optional<unsigned long>(0))
+    EXPECT_EQ(setup.WaitForExit(ScaledWait(180000)), std::optional<unsigned long>(0))
         << (c.kind == Kind::Msi ? ReadLog(installation.Log())
                                 : ReadLog(installation.Folder() + L"\\zorvan-setup.log"));
     const std::string settings = installation.Settings();
@@ -815,12 +822,7 @@ TEST_P(LifeCycle, KeepsTheSettingsAndRunsNothingUnasked)
     const std::string configured = installation.Settings();
     ASSERT_NE(configured.find("<Nick>Alice</Nick>"), std::string::npos) << configured;
     const ULONGLONG written = installation.SettingsWritten();
-    // Wine's msi does not apply MsiLockPermissionsEx.
-    if (KeepsFolderRights() && (c.kind == Kind::Nsis || !IsWine()))
-        EXPECT_EQ(OthersMayChange(installation.Folder()), "");
-    else
-        std::cout << "The installation folder's rights are not checked: this system does not "
-                     "keep or apply them.\n";
+    // The folder's rights: InstalledFolder below.
 
     for (const Refusal& refusal : c.refusals)
     {
@@ -895,5 +897,33 @@ INSTANTIATE_TEST_SUITE_P(
                  L"Bob",
                  "Bob"}),
     [](const auto& info) { return info.param.kind == Kind::Nsis ? "Nsis" : "Msi"; });
+
+// The folder a first installation makes: SYSTEM and the administrators may
+// change it, nobody else, before a program runs from it with the installer's
+// rights. Where the system keeps no folder's rights, or the installer applies
+// none, there is nothing to look at: said by name.
+class InstalledFolder : public testing::TestWithParam<Kind>
+{
+};
+
+TEST_P(InstalledFolder, OnlyAdministratorsMayChangeIt)
+{
+    const Kind kind = GetParam();
+    if (!Built(kind))
+        GTEST_FAIL() << kInstallersNotBuilt;
+    if (!KeepsFolderRights())
+        GTEST_SKIP() << "this system does not keep a folder's rights";
+    if (kind == Kind::Msi && IsWine())
+        GTEST_SKIP() << "Wine's msi does not apply MsiLockPermissionsEx";
+    CInstallation installation(kind, kind == Kind::Nsis ? "NsisRights" : "MsiRights");
+    const Values values{L"Alice", nullptr, nullptr, nullptr, nullptr};
+    const InstallerRun run =
+        RunInstaller(SilentCommand(kind, values, installation.Folder(), installation.Log()));
+    ASSERT_EQ(run.exitCode, 0u) << ReadLog(installation.Log());
+    EXPECT_EQ(OthersMayChange(installation.Folder()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Installers, InstalledFolder, testing::Values(Kind::Nsis, Kind::Msi),
+                         [](const auto& info) { return info.param == Kind::Nsis ? "Nsis" : "Msi"; });
 
 } // namespace

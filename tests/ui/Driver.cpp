@@ -165,6 +165,17 @@ void MoveMouse(HWND dialog, POINT client)
     Send(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
 }
 
+void ParkPointerOutside(HWND dialog, HANDLE process)
+{
+    RECT window{};
+    ::GetWindowRect(dialog, &window);
+    POINT park{0, 0};
+    if (::PtInRect(&window, park))
+        park = {::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1};
+    ::SetCursorPos(park.x, park.y);
+    ::WaitForInputIdle(process, kTimeoutMs);
+}
+
 MessageBoxInfo ReadMessageBox(HWND box)
 {
     return {ItemText(box, 0xFFFF), Text(box)};

@@ -7,22 +7,16 @@
 
 #include <cstdlib>
 #include <optional>
+#include "Waits.h"
+
 #include <string>
 #include <vector>
 
 namespace driver
 {
 
-// Ten seconds, times TAVIK_WAIT_SCALE where a run is known to be slow (the
-// shipped build under emulation): a program that starts is waited for, one
+// Ten seconds, scaled (Waits.h): a program that starts is waited for, one
 // that hangs still fails.
-inline DWORD ScaledWait(DWORD ms)
-{
-    const char* scale = std::getenv("TAVIK_WAIT_SCALE");
-    const long factor = scale ? std::strtol(scale, nullptr, 10) : 1;
-    return factor > 1 ? ms * static_cast<DWORD>(factor) : ms;
-}
-
 inline const DWORD kTimeoutMs = ScaledWait(10000);
 
 class CProcess
@@ -67,6 +61,11 @@ void PressKey(HWND hWnd, UINT vk);
 // A mouse move over the dialog at a point in its client coordinates; returns
 // when the dialog has handled it.
 void MoveMouse(HWND dialog, POINT client);
+
+// Puts the display's pointer outside dialog's window, so that no real mouse
+// move reaches it, and waits until process has taken every input it had
+// queued (WaitForInputIdle, up to kTimeoutMs).
+void ParkPointerOutside(HWND dialog, HANDLE process);
 // The message box's text, caption and an answer.
 struct MessageBoxInfo
 {

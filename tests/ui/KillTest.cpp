@@ -7,6 +7,7 @@
 // the write by design, not by timing.
 #include "../common/ConsoleRun.h"
 #include "../common/LargeSettings.h"
+#include "../common/Waits.h"
 #include "SetupRunFixture.h"
 
 #include "resource.h"
@@ -69,7 +70,7 @@ protected:
     // Watches the folder for the save's temporary file; false on time-out.
     bool WaitForTheSave() const
     {
-        const auto until = Clock::now() + std::chrono::seconds(20);
+        const auto until = Clock::now() + std::chrono::milliseconds(ScaledWait(20000));
         while (!TemporaryFileExists())
         {
             if (Clock::now() > until || m_app->WaitForExit(0))

@@ -75,6 +75,11 @@ TEST_F(SetupWindow, CreditLineTakesTheMouseOnlyStrictlyInside)
         {{midX, rc.top}, false},       {{rc.right - 1, midY}, true}, {{rc.right, midY}, false},
         {{midX, rc.bottom - 1}, true}, {{midX, rc.bottom}, false},   {{5, 5}, false},
     };
+    // The real pointer, where the display left it (the middle of the screen,
+    // over the window), would move the label too, between a move sent here
+    // and its check: it goes outside the window, and what it already
+    // queued is taken before the first move.
+    driver::ParkPointerOutside(m_dlg, m_app->Handle());
     for (const Move& move : moves)
     {
         driver::MoveMouse(m_dlg, move.at);
