@@ -88,19 +88,22 @@ constexpr ACCESS_MASK kTargetRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FI
 constexpr ACCESS_MASK kAncestorRights =
     FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL | MAXIMUM_ALLOWED;
 
-// Whether an entry of the folder's DACL counts for role: an inherit-only
-// entry does not apply to the folder itself; for the target it still passes
-// to what is made in it, except to the creator, who is judged by the right
-// to create at all.
 // What lets its holder make a child first, or replace one.
 constexpr ACCESS_MASK kParentRights = kAncestorRights | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
                                       GENERIC_WRITE;
 
+// Whether an entry of the folder's DACL counts for role: an inherit-only
+// entry does not apply to the folder itself, so not to an ancestor, whose
+// children are there already and keep their rights. It passes to what is
+// made in the folder later: the target's files, and the missing levels a
+// parent will hold (made by whoever makes them, with what they inherit), so
+// there it counts; except for the creator, who is judged by the right to
+// create at all.
 bool Counts(const ACE_HEADER& header, PSID sid, FolderRole role)
 {
     if (!(header.AceFlags & INHERIT_ONLY_ACE))
         return true;
-    if (role != FolderRole::Target)
+    if (role == FolderRole::Ancestor)
         return false;
     return !::IsWellKnownSid(sid, WinCreatorOwnerSid) && !::IsWellKnownSid(sid, WinCreatorGroupSid);
 }

@@ -24,7 +24,8 @@ enum class FolderRole
     Ancestor,
     // The deepest folder that exists above one that does not yet: what an
     // ancestor counts, and making a new child in it, since whoever makes
-    // the missing folder first owns it.
+    // the missing folder first owns it; and the same in what it passes on
+    // (inherit-only entries), which the missing levels take when made.
     Parent,
 };
 
