@@ -27,8 +27,7 @@ std::string LevelFault(const FolderLevel& level, FolderRole role, PSID wineStand
     if (!(level.attributes & FILE_ATTRIBUTE_DIRECTORY))
         return "is not a folder";
     if (level.failed == FolderLevel::Step::Security)
-        return "has rights that cannot be read (system error " + std::to_string(level.error) +
-               ")";
+        return "has rights that cannot be read (system error " + std::to_string(level.error) + ")";
     const PSECURITY_DESCRIPTOR sd =
         level.descriptor.empty() ? nullptr : const_cast<BYTE*>(level.descriptor.data());
     return FolderTrustFault(sd, level.attributes, role, wineStandIn);
@@ -76,9 +75,8 @@ FolderRole StartOf(FolderWalk walk, std::wstring& level, const CFolderLevels& le
 
 } // namespace
 
-std::string FolderWalkFault(const std::wstring& full, FolderWalk walk,
-                            const CFolderLevels& levels, PSID wineStandIn,
-                            std::vector<JudgedLevel>* judged)
+std::string FolderWalkFault(const std::wstring& full, FolderWalk walk, const CFolderLevels& levels,
+                            PSID wineStandIn, std::vector<JudgedLevel>* judged)
 {
     std::wstring level = full;
     FolderRole role = StartOf(walk, level, levels);

@@ -39,6 +39,5 @@ struct JudgedLevel
 // FolderTrustFault. "" when every level judged passes; else "'LEVEL' " and
 // why, for the first that fails, in UTF-8. judged, when given, receives the
 // levels judged up to and with that one. Reads nothing but through levels.
-std::string FolderWalkFault(const std::wstring& full, FolderWalk walk,
-                            const CFolderLevels& levels, PSID wineStandIn,
-                            std::vector<JudgedLevel>* judged = nullptr);
+std::string FolderWalkFault(const std::wstring& full, FolderWalk walk, const CFolderLevels& levels,
+                            PSID wineStandIn, std::vector<JudgedLevel>* judged = nullptr);

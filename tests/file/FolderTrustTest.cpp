@@ -370,7 +370,8 @@ TEST(FolderTrustFault, RefusesAnEntryOfAnotherKindUnlessItDenies)
         alignas(DWORD) BYTE object[12 + SECURITY_MAX_SID_SIZE] = {};
         const DWORD sidLength = ::GetLengthSid(users);
         auto* header = reinterpret_cast<ACE_HEADER*>(object);
-        header->AceType = entry.denies ? ACCESS_DENIED_OBJECT_ACE_TYPE : ACCESS_ALLOWED_OBJECT_ACE_TYPE;
+        header->AceType =
+            entry.denies ? ACCESS_DENIED_OBJECT_ACE_TYPE : ACCESS_ALLOWED_OBJECT_ACE_TYPE;
         header->AceSize = static_cast<WORD>(12 + sidLength);
         const ACCESS_MASK mask = entry.denies ? FILE_ALL_ACCESS : FILE_GENERIC_READ;
         memcpy(object + 4, &mask, sizeof mask);
@@ -381,7 +382,8 @@ TEST(FolderTrustFault, RefusesAnEntryOfAnotherKindUnlessItDenies)
         ASSERT_TRUE(::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
         ASSERT_TRUE(::SetSecurityDescriptorOwner(&sd, administrators, FALSE));
         ASSERT_TRUE(::SetSecurityDescriptorDacl(&sd, TRUE, dacl, FALSE));
-        const std::string fault = FolderTrustFault(&sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target);
+        const std::string fault =
+            FolderTrustFault(&sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target);
         if (*entry.fault == '\0')
         {
             EXPECT_EQ(fault, "");

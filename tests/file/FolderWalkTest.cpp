@@ -343,9 +343,8 @@ TEST_P(FolderWalks, JudgeEachLevelInItsRole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, FolderWalks, testing::ValuesIn(kWalks),
-                         [](const testing::TestParamInfo<WalkCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<WalkCase>& info)
+                         { return std::string(info.param.name); });
 
 // The real disk's levels, each folder shown with kLocked, but for one with
 // the rights given: what a real machine could show, on any test machine.
@@ -360,13 +359,12 @@ public:
     FolderLevel Read(const std::wstring& path) const override
     {
         FolderLevel read = CFolderLevels::Read(path);
-        if (read.failed != FolderLevel::Step::None ||
-            !(read.attributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (read.failed != FolderLevel::Step::None || !(read.attributes & FILE_ATTRIBUTE_DIRECTORY))
             return read;
         PSECURITY_DESCRIPTOR sd = nullptr;
         if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                _wcsicmp(path.c_str(), m_failing.c_str()) == 0 ? m_sddl : kLocked,
-                SDDL_REVISION_1, &sd, nullptr))
+                _wcsicmp(path.c_str(), m_failing.c_str()) == 0 ? m_sddl : kLocked, SDDL_REVISION_1,
+                &sd, nullptr))
         {
             ADD_FAILURE() << "the test's SDDL does not convert";
             return read;
@@ -441,8 +439,7 @@ TEST_P(Preparations, KeepTheMadeLevelsOnlyWhenTheChainPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(NewFolders, Preparations, testing::ValuesIn(kPreparations),
-                         [](const testing::TestParamInfo<PrepareCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<PrepareCase>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace

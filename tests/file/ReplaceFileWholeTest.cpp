@@ -86,6 +86,8 @@ public:
             return FALSE;
         if (file != temp)
             info.dwFileAttributes |= oldFileAlsoHas;
+        else
+            info.dwFileAttributes |= newFileAlsoHas;
         if (file == oldFile && oldFileTag)
             info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         if (file == oldFile && oldFileCreated.dwHighDateTime)
@@ -134,7 +136,7 @@ public:
     BOOL Compress(HANDLE file) const override
     {
         steps.push_back(file == temp ? "compress temporary" : "compress");
-        return CReplacementCalls::Compress(file);
+        return failCompress ? Fail(failCompress) : CReplacementCalls::Compress(file);
     }
     BOOL Flush(HANDLE file) const override
     {
@@ -165,6 +167,8 @@ public:
     DWORD failFlush = 0;
     DWORD failMove = 0;
     DWORD oldFileAlsoHas = 0; // attributes the old file is said to have
+    DWORD newFileAlsoHas = 0; // and the new one, once made
+    DWORD failCompress = 0;
     // What the old file is said to be instead of what Wine shows: its
     // descriptor (self-relative), its creation time, a reparse point's tag,
     // a handle that answers no tag (failTag) and whether the folder's
@@ -362,6 +366,65 @@ TEST_F(Replacement, EncryptionAndCompressionAreCarriedOrRefused)
         ExpectOldFileAlone();
     }
 }
+
+// The new file's storage as the system shows it once made: encryption that
+// took, compression a compressed folder gave it already or one the file
+// system refuses. Never a file stored otherwise than the old one in its
+// place.
+struct StorageCase
+{
+    const char* name;
+    DWORD oldFileHas;
+    DWORD newFileHas;   // as made, before any compression is asked for
+    DWORD failCompress; // the file system refuses compression with this
+    bool compressed;    // compression is asked for
+    DWORD result;
+};
+
+void PrintTo(const StorageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const StorageCase kStorageCases[] = {
+    {"EncryptionTook", FILE_ATTRIBUTE_ENCRYPTED, FILE_ATTRIBUTE_ENCRYPTED, 0, false,
+     ERROR_SUCCESS},
+    {"EncryptionDidNotTake", FILE_ATTRIBUTE_ENCRYPTED, 0, 0, false, ERROR_ENCRYPTION_FAILED},
+    {"CompressedByItsFolder", FILE_ATTRIBUTE_COMPRESSED, FILE_ATTRIBUTE_COMPRESSED, 0, false,
+     ERROR_SUCCESS},
+    {"CompressionRefused", FILE_ATTRIBUTE_COMPRESSED, 0, ERROR_INVALID_FUNCTION, true,
+     ERROR_INVALID_FUNCTION},
+    {"NeitherToCarry", FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_ENCRYPTED, ERROR_INVALID_FUNCTION,
+     false, ERROR_SUCCESS},
+};
+
+class StorageForm : public Replacement, public testing::WithParamInterface<StorageCase>
+{
+};
+
+TEST_P(StorageForm, IsTheOldFilesOrTheSaveEnds)
+{
+    const StorageCase& c = GetParam();
+    CWatchedCalls calls;
+    calls.oldFileAlsoHas = c.oldFileHas;
+    calls.newFileAlsoHas = c.newFileHas;
+    calls.failCompress = c.failCompress;
+    EXPECT_EQ(Replace(calls), c.result);
+    EXPECT_EQ(std::count(calls.steps.begin(), calls.steps.end(), "compress temporary"),
+              c.compressed ? 1 : 0);
+    if (c.result == ERROR_SUCCESS)
+    {
+        EXPECT_EQ(Text(), kNew);
+        return;
+    }
+    EXPECT_EQ(std::count(calls.steps.begin(), calls.steps.end(), "move"), 0);
+    ExpectOldFileAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, StorageForm, testing::ValuesIn(kStorageCases),
+                         [](const testing::TestParamInfo<StorageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Another program has the file open: the save says so, however that program
 // shares it, and not that rights are missing.
