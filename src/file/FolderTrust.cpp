@@ -1,10 +1,9 @@
 #include "file/FolderTrust.h"
 
-#include "file/FileHandle.h"
+#include "file/FolderWalk.h"
 #include "file/WineStandIn.h"
 #include "text/Utf8.h"
 
-#include <aclapi.h>
 #include <sddl.h>
 
 #include <memory>
@@ -89,19 +88,22 @@ constexpr ACCESS_MASK kTargetRights = FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FI
 constexpr ACCESS_MASK kAncestorRights =
     FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL | MAXIMUM_ALLOWED;
 
-// Whether an entry of the folder's DACL counts for role: an inherit-only
-// entry does not apply to the folder itself; for the target it still passes
-// to what is made in it, except to the creator, who is judged by the right
-// to create at all.
 // What lets its holder make a child first, or replace one.
 constexpr ACCESS_MASK kParentRights = kAncestorRights | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
                                       GENERIC_WRITE;
 
+// Whether an entry of the folder's DACL counts for role: an inherit-only
+// entry does not apply to the folder itself, so not to an ancestor, whose
+// children are there already and keep their rights. It passes to what is
+// made in the folder later: the target's files, and the missing levels a
+// parent will hold (made by whoever makes them, with what they inherit), so
+// there it counts; except for the creator, who is judged by the right to
+// create at all.
 bool Counts(const ACE_HEADER& header, PSID sid, FolderRole role)
 {
     if (!(header.AceFlags & INHERIT_ONLY_ACE))
         return true;
-    if (role != FolderRole::Target)
+    if (role == FolderRole::Ancestor)
         return false;
     return !::IsWellKnownSid(sid, WinCreatorOwnerSid) && !::IsWellKnownSid(sid, WinCreatorGroupSid);
 }
@@ -160,34 +162,6 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
     return std::string();
 }
 
-namespace
-{
-
-std::string LevelFault(const std::wstring& level, FolderRole role, PSID wineStandIn)
-{
-    const file::CFileHandle folder(::CreateFileW(
-        level.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (folder.get() == INVALID_HANDLE_VALUE)
-        return "cannot be opened (system error " + std::to_string(::GetLastError()) + ")";
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!::GetFileInformationByHandle(folder.get(), &information))
-        return "cannot be read (system error " + std::to_string(::GetLastError()) + ")";
-    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return "is not a folder";
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    const DWORD error = ::GetSecurityInfo(folder.get(), SE_FILE_OBJECT,
-                                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                          nullptr, nullptr, nullptr, nullptr, &sd);
-    if (error != ERROR_SUCCESS)
-        return "has rights that cannot be read (system error " + std::to_string(error) + ")";
-    const std::unique_ptr<void, LocalFree> hold(sd);
-    return FolderTrustFault(sd, information.dwFileAttributes, role, wineStandIn);
-}
-
-} // namespace
-
 std::string InstallationDriveFault(const std::wstring& folder)
 {
     const std::string quoted = "'" + text::WideToUtf8(folder) + "'";
@@ -239,78 +213,35 @@ std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
     return std::string();
 }
 
-// level, a full path without a final separator, as the folder that holds it
-// (a drive's root keeps its separator).
-void ToParent(std::wstring& level)
+// folder's walk through levels, with Wine's stand-in where it runs there.
+std::string WalkFault(const std::wstring& folder, FolderWalk walk, const CFolderLevels& levels)
 {
-    const size_t slash = level.find_last_of(L'\\');
-    level.erase(slash <= 2 ? 3 : slash);
-}
-
-// level in role, then every level above it up to the drive's root as an
-// ancestor; the first that fails, as "'PATH' " and why.
-std::string ChainFault(std::wstring level, FolderRole role)
-{
+    std::wstring full;
+    const std::string fault = FullLocalPath(folder, full);
+    if (!fault.empty())
+        return fault;
     std::vector<BYTE> standIn = WineStandInOwner();
-    const PSID wineStandIn = standIn.empty() ? nullptr : standIn.data();
-    for (;;)
-    {
-        const std::string fault = LevelFault(level, role, wineStandIn);
-        if (!fault.empty())
-            return "'" + text::WideToUtf8(level) + "' " + fault;
-        if (level.size() <= 3)
-            return std::string();
-        ToParent(level);
-        role = FolderRole::Ancestor;
-    }
+    return FolderWalkFault(full, walk, levels, standIn.empty() ? nullptr : standIn.data());
 }
 
 } // namespace
 
 std::string InstallationFolderFault(const std::wstring& folder)
 {
-    std::wstring level;
-    const std::string fault = FullLocalPath(folder, level);
-    return fault.empty() ? ChainFault(level, FolderRole::Target) : fault;
+    return InstallationFolderFault(folder, SystemFolderLevels());
+}
+
+std::string InstallationFolderFault(const std::wstring& folder, const CFolderLevels& levels)
+{
+    return WalkFault(folder, FolderWalk::Installation, levels);
 }
 
 std::string PlannedFolderFault(const std::wstring& folder)
 {
-    std::wstring level;
-    const std::string fault = FullLocalPath(folder, level);
-    if (!fault.empty())
-        return fault;
-    FolderRole role = FolderRole::Target;
-    while (level.size() > 3 && ::GetFileAttributesW(level.c_str()) == INVALID_FILE_ATTRIBUTES)
-    {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            break; // judged as it is: a level that cannot be seen fails there
-        ToParent(level);
-        role = FolderRole::Ancestor;
-    }
-    return ChainFault(level, role);
+    return WalkFault(folder, FolderWalk::Planned, SystemFolderLevels());
 }
 
 std::string ClaimablePathFault(const std::wstring& path)
 {
-    std::wstring level;
-    const std::string fault = FullLocalPath(path, level);
-    if (!fault.empty())
-        return fault;
-    FolderRole role = FolderRole::Ancestor;
-    for (;;)
-    {
-        const DWORD attributes = ::GetFileAttributesW(level.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            break;
-        if (level.size() <= 3)
-            break;
-        // A file (a language file) is judged by its folder; a missing level
-        // by the one that would hold it.
-        if (attributes == INVALID_FILE_ATTRIBUTES)
-            role = FolderRole::Parent;
-        ToParent(level);
-    }
-    return ChainFault(level, role);
+    return WalkFault(path, FolderWalk::Claimable, SystemFolderLevels());
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class CFolderLevels;
+
 enum class FolderRole
 {
     // The folder itself: every allowed entry that applies to it, or that
@@ -22,7 +24,8 @@ enum class FolderRole
     Ancestor,
     // The deepest folder that exists above one that does not yet: what an
     // ancestor counts, and making a new child in it, since whoever makes
-    // the missing folder first owns it.
+    // the missing folder first owns it; and the same in what it passes on
+    // (inherit-only entries), which the missing levels take when made.
     Parent,
 };
 
@@ -47,6 +50,10 @@ std::string FolderTrustFault(PSECURITY_DESCRIPTOR sd, DWORD attributes, FolderRo
 // what is judged is the level itself. Under Wine its one account stands in
 // for the owner (WineStandIn.h).
 std::string InstallationFolderFault(const std::wstring& folder);
+
+// The same with each level read through levels (FolderLevels.h), which a
+// test gives to judge a chain of its own.
+std::string InstallationFolderFault(const std::wstring& folder, const CFolderLevels& levels);
 
 // folder: as for InstallationFolderFault, but it need not exist yet. "" when
 // it exists and passes as InstallationFolderFault judges it, or when it does

@@ -13,17 +13,17 @@ namespace
 constexpr SECURITY_INFORMATION kCarried =
     OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
 
-DWORD ReadSecurity(HANDLE file, std::vector<BYTE>& security)
+DWORD ReadSecurity(HANDLE file, const CReplacementCalls& calls, std::vector<BYTE>& security)
 {
     // Most descriptors fit here: one call to the system instead of two.
     security.assign(1024, 0);
     DWORD size = 0;
-    BOOL read = ::GetKernelObjectSecurity(file, kCarried, security.data(),
-                                          static_cast<DWORD>(security.size()), &size);
+    BOOL read = calls.Security(file, kCarried, security.data(),
+                               static_cast<DWORD>(security.size()), size);
     if (!read && ::GetLastError() == ERROR_INSUFFICIENT_BUFFER && size > security.size())
     {
         security.assign(size, 0);
-        read = ::GetKernelObjectSecurity(file, kCarried, security.data(), size, &size);
+        read = calls.Security(file, kCarried, security.data(), size, size);
     }
     if (read)
     {
@@ -39,20 +39,23 @@ DWORD ReadSecurity(HANDLE file, std::vector<BYTE>& security)
     return error;
 }
 
-DWORD ReadReparseTag(HANDLE file, const WIN32_FIND_DATAW* found, DWORD& tag)
+DWORD ReadReparseTag(HANDLE file, const std::wstring& path, const CReplacementCalls& calls,
+                     DWORD& tag)
 {
     FILE_ATTRIBUTE_TAG_INFO info{};
-    if (::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info))
+    if (calls.AttributeTag(file, info))
     {
         tag = info.ReparseTag;
         return ERROR_SUCCESS;
     }
-    if (found)
+    const DWORD error = ::GetLastError();
+    WIN32_FIND_DATAW found;
+    if (calls.FindEntry(path, found))
     {
-        tag = found->dwReserved0;
+        tag = found.dwReserved0;
         return ERROR_SUCCESS;
     }
-    return ::GetLastError();
+    return error;
 }
 
 } // namespace
@@ -60,14 +63,7 @@ DWORD ReadReparseTag(HANDLE file, const WIN32_FIND_DATAW* found, DWORD& tag)
 DWORD ReadOldFile(const std::wstring& path, const CReplacementCalls& calls, OldFile& old)
 {
     old = OldFile();
-    // READ_CONTROL and the attributes: no access another program's sharing
-    // can refuse. The link itself, not its target; a folder opens too, to be
-    // refused by its attributes.
-    CFileHandle file(::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING,
-                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                   nullptr));
+    CFileHandle file(calls.OpenOldFile(path));
     if (file.get() == INVALID_HANDLE_VALUE)
     {
         const DWORD error = ::GetLastError();
@@ -81,14 +77,11 @@ DWORD ReadOldFile(const std::wstring& path, const CReplacementCalls& calls, OldF
     old.created = info.ftCreationTime;
     if (old.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
     {
-        WIN32_FIND_DATAW data;
-        CFindHandle find(::FindFirstFileW(path.c_str(), &data));
-        const DWORD error = ReadReparseTag(
-            file.get(), find.get() == INVALID_HANDLE_VALUE ? nullptr : &data, old.reparseTag);
+        const DWORD error = ReadReparseTag(file.get(), path, calls, old.reparseTag);
         if (error != ERROR_SUCCESS)
             return error;
     }
-    return ReadSecurity(file.get(), old.security);
+    return ReadSecurity(file.get(), calls, old.security);
 }
 
 bool IsLink(const OldFile& old)

@@ -23,7 +23,8 @@ struct OldFile
     std::vector<BYTE> security;
 };
 
-// Reads path's file itself, not what a link there points to. ERROR_SUCCESS
+// Reads path's file itself, not what a link there points to, all through
+// calls (its opening, information, reparse tag and descriptor). ERROR_SUCCESS
 // with exists false when there is no file of that name; ERROR_SUCCESS with
 // the rest filled when there is; else the system's code for why it cannot
 // be read (the save must not make a file whose rights it does not know).

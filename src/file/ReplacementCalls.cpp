@@ -1,5 +1,6 @@
 #include "file/ReplacementCalls.h"
 
+#include "file/FileHandle.h"
 #include "file/NativeCalls.h"
 
 #include <winioctl.h>
@@ -13,6 +14,31 @@ HANDLE CReplacementCalls::CreateTemporary(const std::wstring& path, DWORD access
 {
     return ::CreateFileW(path.c_str(), access, 0, security, CREATE_NEW, flagsAndAttributes,
                          nullptr);
+}
+
+HANDLE CReplacementCalls::OpenOldFile(const std::wstring& path) const
+{
+    return ::CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+}
+
+BOOL CReplacementCalls::Security(HANDLE file, SECURITY_INFORMATION parts,
+                                 PSECURITY_DESCRIPTOR buffer, DWORD size, DWORD& needed) const
+{
+    return ::GetKernelObjectSecurity(file, parts, buffer, size, &needed);
+}
+
+BOOL CReplacementCalls::AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& info) const
+{
+    return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info);
+}
+
+BOOL CReplacementCalls::FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) const
+{
+    const CFindHandle find(::FindFirstFileW(path.c_str(), &data));
+    return find.get() != INVALID_HANDLE_VALUE;
 }
 
 BOOL CReplacementCalls::Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) const

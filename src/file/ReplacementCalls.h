@@ -27,6 +27,23 @@ public:
     // CreateFileW with CREATE_NEW and no sharing, for the temporary file.
     virtual HANDLE CreateTemporary(const std::wstring& path, DWORD access,
                                    SECURITY_ATTRIBUTES* security, DWORD flagsAndAttributes) const;
+    // CreateFileW on the file a save replaces, itself: a link there is
+    // opened, not followed (FILE_FLAG_OPEN_REPARSE_POINT), and a folder opens
+    // too (FILE_FLAG_BACKUP_SEMANTICS). READ_CONTROL and
+    // FILE_READ_ATTRIBUTES only, sharing everything: no access another
+    // program's sharing can refuse.
+    virtual HANDLE OpenOldFile(const std::wstring& path) const;
+    // GetKernelObjectSecurity: the parts of the open file's descriptor, self-
+    // relative, into buffer of size bytes; needed receives the size they take.
+    virtual BOOL Security(HANDLE file, SECURITY_INFORMATION parts, PSECURITY_DESCRIPTOR buffer,
+                          DWORD size, DWORD& needed) const;
+    // GetFileInformationByHandleEx with FileAttributeTagInfo: the open file's
+    // reparse tag.
+    virtual BOOL AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& info) const;
+    // FindFirstFileW on path, its search closed again: the entry as its
+    // folder lists it, a reparse point's tag in dwReserved0. Where the file
+    // system answers no tag through the handle.
+    virtual BOOL FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) const;
     // GetFileInformationByHandle, for the folder, the old file, the new one
     // and each leftover.
     virtual BOOL Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) const;

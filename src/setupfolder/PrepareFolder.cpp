@@ -1,5 +1,6 @@
 #include "setupfolder/PrepareFolder.h"
 
+#include "file/FolderLevels.h"
 #include "file/FolderTrust.h"
 #include "setupfolder/FolderForm.h"
 #include "text/Utf8.h"
@@ -82,7 +83,7 @@ void TakeBack(const std::vector<std::wstring>& made)
         ::RemoveDirectoryW(level->c_str());
 }
 
-FolderResult Create(const std::wstring& folder)
+FolderResult Create(const std::wstring& folder, const CFolderLevels& levels)
 {
     const CLocalDescriptor sd(kInstallFolderSddl);
     if (!sd.Get())
@@ -105,7 +106,7 @@ FolderResult Create(const std::wstring& folder)
         }
         made.push_back(level);
     }
-    const std::string fault = InstallationFolderFault(folder);
+    const std::string fault = InstallationFolderFault(folder, levels);
     if (!fault.empty())
     {
         TakeBack(made);
@@ -122,7 +123,8 @@ namespace
 
 // Every judgement PrepareInstallFolder makes before it makes anything:
 // Refused with why, Accepted, or Created for a folder still to be made.
-FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallation)
+FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallation,
+                               const CFolderLevels& levels)
 {
     std::string fault = FolderFormFault(folder);
     if (!fault.empty())
@@ -147,7 +149,7 @@ FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallat
         return {FolderOutcome::Refused,
                 Quoted(folder) + " exists and is not an earlier installation: the setup installs "
                                  "only into a new folder or over itself; choose another folder"};
-    fault = InstallationFolderFault(folder);
+    fault = InstallationFolderFault(folder, levels);
     if (!fault.empty())
         return {FolderOutcome::Refused, fault};
     return {FolderOutcome::Accepted,
@@ -158,15 +160,21 @@ FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallat
 
 FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation)
 {
-    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation);
+    return PrepareInstallFolder(folder, earlierInstallation, SystemFolderLevels());
+}
+
+FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation,
+                                  const CFolderLevels& levels)
+{
+    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation, levels);
     if (judged.outcome != FolderOutcome::Created)
         return judged;
-    return Create(folder);
+    return Create(folder, levels);
 }
 
 FolderResult PlanInstallFolder(const std::wstring& folder, bool earlierInstallation)
 {
-    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation);
+    FolderResult judged = JudgeBeforeMaking(folder, earlierInstallation, SystemFolderLevels());
     if (judged.outcome != FolderOutcome::Created)
         return judged;
     if (std::string fault = PlannedFolderFault(folder); !fault.empty())

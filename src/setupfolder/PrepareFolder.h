@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CFolderLevels;
+
 namespace setupfolder
 {
 
@@ -34,6 +36,11 @@ extern const wchar_t kInstallFolderSddl[];
 // own record says this program is installed there) and the chain passes
 // the check; else it is refused untouched.
 FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation);
+
+// The same with the chain's check reading each level through levels
+// (file/FolderLevels.h); the folders are made and taken back on the disk.
+FolderResult PrepareInstallFolder(const std::wstring& folder, bool earlierInstallation,
+                                  const CFolderLevels& levels);
 
 // What PrepareInstallFolder would answer for folder, judged without making
 // or changing anything (for a missing folder, the levels above it that

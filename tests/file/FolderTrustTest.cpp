@@ -135,15 +135,73 @@ const TrustCase kTrustCases[] = {
     {"ReparsePoint", L"O:BAD:PAI(A;OICI;FA;;;BA)",
      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, FolderRole::Ancestor,
      "reparse point"},
-};
-
-class FolderTrustTable : public testing::TestWithParam<TrustCase>
-{
+    // A denial never makes up for an allowed entry, before it or after it:
+    // a holder of the allowed entry may hold it through another group.
+    {"DenialBeforeAnAllowedEntry",
+     L"O:BAD:PAI(A;OICI;FA;;;BA)(D;;WD;;;BU)(A;;WD;;;BU)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Ancestor, "(A;;0x40000;;;S-1-5-32-545)"},
+    {"DenialOfEveryoneBeforeUsersWrite",
+     L"O:BAD:PAI(D;OICI;FA;;;WD)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;BU)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Target, "(A;OICI;0x1301bf;;;S-1-5-32-545)"},
+    {"DenialAfterTheEntriesThatCount",
+     L"O:BAD:PAI(A;OICI;FA;;;BA)(A;;SD;;;BU)(D;;SD;;;BU)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Ancestor, "(A;;0x10000;;;S-1-5-32-545)"},
+    // Inherit-only: nothing for the folder itself, everything for what is
+    // made in it later. An ancestor's children exist and keep their rights;
+    // the target's files and a parent's missing levels take them.
+    {"InheritOnlyFullControlOnAnAncestor", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GA;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, ""},
+    {"InheritOnlyFullControlOnTheTarget", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GA;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, "(A;OICIIO;0x10000000;;;S-1-5-32-545)"},
+    {"InheritOnlyDeleteOnAParent", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;CIIO;SD;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Parent, "(A;CIIO;0x10000;;;S-1-5-32-545)"},
+    {"InheritOnlyMakeFoldersOnAParent", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;CIIO;0x4;;;AU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Parent, "(A;CIIO;0x4;;;S-1-5-11)"},
+    {"InheritOnlyReadOnAParent", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GXGR;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Parent, ""},
+    // The creator's entries reach only one who could create there, judged by
+    // the right to create.
+    {"CreatorOwnerOnTheTarget", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GA;;;CO)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, ""},
+    {"CreatorGroupOnTheTarget", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GA;;;CG)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, ""},
+    {"CreatorOwnerOnAParent", L"O:BAD:PAI(A;OICI;FA;;;BA)(A;OICIIO;GA;;;CO)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Parent, ""},
+    // An inherited entry counts as one of the folder's own.
+    {"InheritedDeleteAbove", L"O:BAD:AI(A;OICIID;FA;;;BA)(A;OICIID;SD;;;BU)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, "(A;OICIID;0x10000;;;S-1-5-32-545)"},
+    // Owners: a group of users, everyone, or an account that only looks
+    // like TrustedInstaller's.
+    {"OwnedByUsers", L"O:BUD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Ancestor, "owned by S-1-5-32-545,"},
+    {"OwnedByEveryone", L"O:WDD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Target, "owned by S-1-1-0,"},
+    {"OwnedByAnotherService",
+     L"O:S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478465D:PAI(A;OICI;FA;;;BA)",
+     FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target,
+     "owned by S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478465,"},
+    {"OwnedByTrustedInstallerWithUsersDeleting",
+     L"O:" TI "D:PAI(A;OICI;FA;;;" TI ")(A;;SD;;;BU)", FILE_ATTRIBUTE_DIRECTORY,
+     FolderRole::Ancestor, "(A;;0x10000;;;S-1-5-32-545)"},
+    // A list with no entry lets only the owner in: administrators.
+    {"EmptyDacl", L"O:BAD:P", FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target, ""},
+    {"NoDaclAtAll", L"O:BA", FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor, "no access list"},
+    {"NoOwner", L"D:PAI(A;OICI;FA;;;BA)", FILE_ATTRIBUTE_DIRECTORY, FolderRole::Ancestor,
+     "has no owner"},
 };
 
 struct LocalFreeDeleter
 {
     void operator()(void* p) const { ::LocalFree(p); }
+};
+
+void PrintTo(const TrustCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderTrustTable : public testing::TestWithParam<TrustCase>
+{
 };
 
 TEST_P(FolderTrustTable, JudgesTheDescriptor)
@@ -176,6 +234,96 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, FolderTrustTable, testing::ValuesIn(kTrust
                              return std::string(info.param.name);
                          });
 
+// Each right alone, given to users, in each role: the target is judged by
+// everything that changes it or what is made in it, an ancestor only by what
+// replaces or re-permissions what is in it, a parent by that and by making a
+// child first. The generic rights count as a folder maps them.
+struct RightCase
+{
+    const char* name;
+    ACCESS_MASK mask;
+    bool target, ancestor, parent; // whether the right alone fails the role
+};
+
+const RightCase kRights[] = {
+    {"ListFolder", FILE_LIST_DIRECTORY, false, false, false},
+    {"AddFile", FILE_ADD_FILE, true, false, true},
+    {"AddSubdirectory", FILE_ADD_SUBDIRECTORY, true, false, true},
+    {"ReadEa", FILE_READ_EA, false, false, false},
+    {"WriteEa", FILE_WRITE_EA, true, false, false},
+    {"Traverse", FILE_TRAVERSE, false, false, false},
+    {"DeleteChild", FILE_DELETE_CHILD, true, true, true},
+    {"ReadAttributes", FILE_READ_ATTRIBUTES, false, false, false},
+    {"WriteAttributes", FILE_WRITE_ATTRIBUTES, true, false, false},
+    {"Delete", DELETE, true, true, true},
+    {"ReadControl", READ_CONTROL, false, false, false},
+    {"WriteDac", WRITE_DAC, true, true, true},
+    {"WriteOwner", WRITE_OWNER, true, true, true},
+    {"Synchronize", SYNCHRONIZE, false, false, false},
+    {"ReadAndRun", FILE_GENERIC_READ | FILE_GENERIC_EXECUTE, false, false, false},
+    {"GenericRead", GENERIC_READ, false, false, false},
+    {"GenericExecute", GENERIC_EXECUTE, false, false, false},
+    {"GenericWrite", GENERIC_WRITE, true, false, true},
+    {"GenericAll", GENERIC_ALL, true, true, true},
+};
+
+void PrintTo(const RightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RightsAlone : public testing::TestWithParam<RightCase>
+{
+};
+
+// The same right as an entry for the folder itself and as an inherit-only
+// one, which an ancestor's children, there already, never take.
+TEST_P(RightsAlone, CountInTheRolesTheyEndanger)
+{
+    const RightCase& c = GetParam();
+    struct Role
+    {
+        FolderRole role;
+        bool fails;
+        bool failsInheritOnly;
+    };
+    const Role roles[] = {{FolderRole::Target, c.target, c.target},
+                          {FolderRole::Ancestor, c.ancestor, false},
+                          {FolderRole::Parent, c.parent, c.parent}};
+    char mask[16];
+    wsprintfA(mask, "0x%lx", static_cast<unsigned long>(c.mask));
+    for (const char* flags : {"", "OICIIO"})
+    {
+        const std::string entry = std::string("(A;") + flags + ";" + mask + ";;;S-1-5-32-545)";
+        const std::wstring sddl = L"O:BAD:PAI(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" +
+                                  text::Utf8ToWide(std::string("(A;") + flags + ";" + mask +
+                                                   ";;;BU)");
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            sddl.c_str(), SDDL_REVISION_1, &sd, nullptr));
+        const std::unique_ptr<void, LocalFreeDeleter> hold(sd);
+        for (const Role& role : roles)
+        {
+            SCOPED_TRACE(entry + " for the role " + std::to_string(static_cast<int>(role.role)));
+            const bool fails = *flags ? role.failsInheritOnly : role.fails;
+            const std::string fault = FolderTrustFault(sd, FILE_ATTRIBUTE_DIRECTORY, role.role);
+            if (fails)
+            {
+                EXPECT_NE(fault.find("has the entry " + entry), std::string::npos) << fault;
+            }
+            else
+            {
+                EXPECT_EQ(fault, "");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, RightsAlone, testing::ValuesIn(kRights),
+                         [](const testing::TestParamInfo<RightCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A DACL that is there but null lets everyone do anything. Made by hand:
 // Wine reads "D:NO_ACCESS_CONTROL" as an empty list, which grants nothing.
 TEST(FolderTrustFault, RefusesANullDacl)
@@ -190,6 +338,61 @@ TEST(FolderTrustFault, RefusesANullDacl)
     EXPECT_NE(FolderTrustFault(&sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target)
                   .find("no access list"),
               std::string::npos);
+}
+
+// An entry of a kind the check does not weigh (here an object entry, which
+// SDDL as Wine reads it cannot give) refuses the folder, unless it denies:
+// denials only take rights away. Made by hand.
+TEST(FolderTrustFault, RefusesAnEntryOfAnotherKindUnlessItDenies)
+{
+    BYTE administrators[SECURITY_MAX_SID_SIZE], users[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof administrators;
+    ASSERT_TRUE(::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
+    size = sizeof users;
+    ASSERT_TRUE(::CreateWellKnownSid(WinBuiltinUsersSid, nullptr, users, &size));
+    struct Entry
+    {
+        const char* name;
+        bool denies;
+        const char* fault;
+    };
+    for (const Entry& entry :
+         {Entry{"allowed", false, "an access entry of a kind this check does not judge (type 5)"},
+          Entry{"denied", true, ""}})
+    {
+        SCOPED_TRACE(entry.name);
+        alignas(DWORD) BYTE buffer[512];
+        PACL dacl = reinterpret_cast<PACL>(buffer);
+        ASSERT_TRUE(::InitializeAcl(dacl, sizeof buffer, ACL_REVISION_DS));
+        ASSERT_TRUE(::AddAccessAllowedAce(dacl, ACL_REVISION_DS, FILE_ALL_ACCESS, administrators));
+        // Wine's own calls for object entries are not there: the entry is
+        // laid out as the documented ACCESS_ALLOWED_OBJECT_ACE, without GUIDs.
+        alignas(DWORD) BYTE object[12 + SECURITY_MAX_SID_SIZE] = {};
+        const DWORD sidLength = ::GetLengthSid(users);
+        auto* header = reinterpret_cast<ACE_HEADER*>(object);
+        header->AceType =
+            entry.denies ? ACCESS_DENIED_OBJECT_ACE_TYPE : ACCESS_ALLOWED_OBJECT_ACE_TYPE;
+        header->AceSize = static_cast<WORD>(12 + sidLength);
+        const ACCESS_MASK mask = entry.denies ? FILE_ALL_ACCESS : FILE_GENERIC_READ;
+        memcpy(object + 4, &mask, sizeof mask);
+        ASSERT_TRUE(::CopySid(sidLength, object + 12, users));
+        ASSERT_TRUE(::AddAce(dacl, ACL_REVISION_DS, MAXDWORD, object, header->AceSize))
+            << ::GetLastError();
+        SECURITY_DESCRIPTOR sd;
+        ASSERT_TRUE(::InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION));
+        ASSERT_TRUE(::SetSecurityDescriptorOwner(&sd, administrators, FALSE));
+        ASSERT_TRUE(::SetSecurityDescriptorDacl(&sd, TRUE, dacl, FALSE));
+        const std::string fault =
+            FolderTrustFault(&sd, FILE_ATTRIBUTE_DIRECTORY, FolderRole::Target);
+        if (*entry.fault == '\0')
+        {
+            EXPECT_EQ(fault, "");
+        }
+        else
+        {
+            EXPECT_NE(fault.find(entry.fault), std::string::npos) << fault;
+        }
+    }
 }
 
 // Paths refused before any level is read.

@@ -75,23 +75,68 @@ public:
         temp = CReplacementCalls::CreateTemporary(path, access, security, flags);
         return temp;
     }
+    HANDLE OpenOldFile(const std::wstring& path) const override
+    {
+        oldFile = CReplacementCalls::OpenOldFile(path);
+        return oldFile;
+    }
     BOOL Information(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) const override
     {
         if (!CReplacementCalls::Information(file, info))
             return FALSE;
         if (file != temp)
             info.dwFileAttributes |= oldFileAlsoHas;
+        else
+            info.dwFileAttributes |= newFileAlsoHas;
+        if (file == oldFile && oldFileTag)
+            info.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        if (file == oldFile && oldFileCreated.dwHighDateTime)
+            info.ftCreationTime = oldFileCreated;
+        return TRUE;
+    }
+    BOOL Security(HANDLE file, SECURITY_INFORMATION parts, PSECURITY_DESCRIPTOR buffer,
+                  DWORD size, DWORD& needed) const override
+    {
+        if (file != oldFile || oldFileSecurity.empty())
+            return CReplacementCalls::Security(file, parts, buffer, size, needed);
+        needed = static_cast<DWORD>(oldFileSecurity.size());
+        if (size < needed)
+            return Fail(ERROR_INSUFFICIENT_BUFFER);
+        memcpy(buffer, oldFileSecurity.data(), needed);
+        return TRUE;
+    }
+    BOOL AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO& info) const override
+    {
+        if (file != oldFile || !oldFileTag)
+            return CReplacementCalls::AttributeTag(file, info);
+        if (failTag)
+            return Fail(failTag);
+        info.FileAttributes = FILE_ATTRIBUTE_REPARSE_POINT;
+        info.ReparseTag = oldFileTag;
+        return TRUE;
+    }
+    BOOL FindEntry(const std::wstring& path, WIN32_FIND_DATAW& data) const override
+    {
+        if (!oldFileTag)
+            return CReplacementCalls::FindEntry(path, data);
+        if (!listedTag)
+            return Fail(ERROR_ACCESS_DENIED);
+        data = WIN32_FIND_DATAW{};
+        data.dwFileAttributes = FILE_ATTRIBUTE_REPARSE_POINT;
+        data.dwReserved0 = oldFileTag;
         return TRUE;
     }
     BOOL SetBasicInfo(HANDLE file, FILE_BASIC_INFO& info) const override
     {
         steps.push_back("attributes");
+        if (file == temp)
+            givenToTemporary.push_back(info);
         return failAttributes ? Fail(failAttributes) : CReplacementCalls::SetBasicInfo(file, info);
     }
     BOOL Compress(HANDLE file) const override
     {
         steps.push_back(file == temp ? "compress temporary" : "compress");
-        return CReplacementCalls::Compress(file);
+        return failCompress ? Fail(failCompress) : CReplacementCalls::Compress(file);
     }
     BOOL Flush(HANDLE file) const override
     {
@@ -112,6 +157,8 @@ public:
     mutable std::wstring createdPath;
     mutable DWORD createdFlags = 0;
     mutable HANDLE temp = INVALID_HANDLE_VALUE;
+    mutable HANDLE oldFile = INVALID_HANDLE_VALUE;
+    mutable std::vector<FILE_BASIC_INFO> givenToTemporary;
 
     // What they answer instead of the system.
     DWORD refuseOwner = 0; // a creation given an owner fails with this
@@ -120,6 +167,17 @@ public:
     DWORD failFlush = 0;
     DWORD failMove = 0;
     DWORD oldFileAlsoHas = 0; // attributes the old file is said to have
+    DWORD newFileAlsoHas = 0; // and the new one, once made
+    DWORD failCompress = 0;
+    // What the old file is said to be instead of what Wine shows: its
+    // descriptor (self-relative), its creation time, a reparse point's tag,
+    // a handle that answers no tag (failTag) and whether the folder's
+    // listing gives it then.
+    std::vector<BYTE> oldFileSecurity;
+    FILETIME oldFileCreated{};
+    DWORD oldFileTag = 0;
+    DWORD failTag = 0;
+    bool listedTag = false;
 
 private:
     static BOOL Fail(DWORD error)
@@ -309,6 +367,65 @@ TEST_F(Replacement, EncryptionAndCompressionAreCarriedOrRefused)
     }
 }
 
+// The new file's storage as the system shows it once made: encryption that
+// took, compression a compressed folder gave it already or one the file
+// system refuses. Never a file stored otherwise than the old one in its
+// place.
+struct StorageCase
+{
+    const char* name;
+    DWORD oldFileHas;
+    DWORD newFileHas;   // as made, before any compression is asked for
+    DWORD failCompress; // the file system refuses compression with this
+    bool compressed;    // compression is asked for
+    DWORD result;
+};
+
+void PrintTo(const StorageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const StorageCase kStorageCases[] = {
+    {"EncryptionTook", FILE_ATTRIBUTE_ENCRYPTED, FILE_ATTRIBUTE_ENCRYPTED, 0, false,
+     ERROR_SUCCESS},
+    {"EncryptionDidNotTake", FILE_ATTRIBUTE_ENCRYPTED, 0, 0, false, ERROR_ENCRYPTION_FAILED},
+    {"CompressedByItsFolder", FILE_ATTRIBUTE_COMPRESSED, FILE_ATTRIBUTE_COMPRESSED, 0, false,
+     ERROR_SUCCESS},
+    {"CompressionRefused", FILE_ATTRIBUTE_COMPRESSED, 0, ERROR_INVALID_FUNCTION, true,
+     ERROR_INVALID_FUNCTION},
+    {"NeitherToCarry", FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_ENCRYPTED, ERROR_INVALID_FUNCTION,
+     false, ERROR_SUCCESS},
+};
+
+class StorageForm : public Replacement, public testing::WithParamInterface<StorageCase>
+{
+};
+
+TEST_P(StorageForm, IsTheOldFilesOrTheSaveEnds)
+{
+    const StorageCase& c = GetParam();
+    CWatchedCalls calls;
+    calls.oldFileAlsoHas = c.oldFileHas;
+    calls.newFileAlsoHas = c.newFileHas;
+    calls.failCompress = c.failCompress;
+    EXPECT_EQ(Replace(calls), c.result);
+    EXPECT_EQ(std::count(calls.steps.begin(), calls.steps.end(), "compress temporary"),
+              c.compressed ? 1 : 0);
+    if (c.result == ERROR_SUCCESS)
+    {
+        EXPECT_EQ(Text(), kNew);
+        return;
+    }
+    EXPECT_EQ(std::count(calls.steps.begin(), calls.steps.end(), "move"), 0);
+    ExpectOldFileAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, StorageForm, testing::ValuesIn(kStorageCases),
+                         [](const testing::TestParamInfo<StorageCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Another program has the file open: the save says so, however that program
 // shares it, and not that rights are missing.
 TEST_F(Replacement, AHeldFileIsReportedAsHeld)
@@ -356,6 +473,157 @@ TEST_F(Replacement, ALinkIsRefused)
     std::string bytes;
     m_temp.Read("target.xml", bytes);
     EXPECT_EQ(bytes, kOld);
+}
+
+// A descriptor made from SDDL, self-relative, as the system answers it.
+std::vector<BYTE> Descriptor(const std::wstring& sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                &descriptor, nullptr))
+        return {};
+    const BYTE* bytes = static_cast<const BYTE*>(descriptor);
+    std::vector<BYTE> result(bytes, bytes + ::GetSecurityDescriptorLength(descriptor));
+    ::LocalFree(descriptor);
+    return result;
+}
+
+// The old file's owner and group as the system shows them: an owner this
+// process may give.
+std::wstring OwnerAndGroupOf(const std::wstring& path)
+{
+    return SddlOf(path, OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION);
+}
+
+// A protected DACL, which Wine never keeps on a file, is what the new file
+// is made with, and with it alone where the system refuses the owner; a
+// DACL too long for the first read is read whole.
+struct DaclCase
+{
+    const char* name;
+    int users;            // entries for users of their own, beside the protected three
+    DWORD refuseOwner;    // the system refuses an owner with this
+};
+
+class OldFilesDacl : public Replacement, public testing::WithParamInterface<DaclCase>
+{
+};
+
+TEST_P(OldFilesDacl, IsTheNewFilesFromItsCreation)
+{
+    const DaclCase& c = GetParam();
+    const std::wstring owner = OwnerAndGroupOf(m_path);
+    ASSERT_NE(owner, L"");
+    std::wstring dacl = L"D:PAI(A;;FA;;;SY)(A;;FA;;;BA)(A;;FR;;;BU)";
+    for (int user = 0; user < c.users; ++user)
+        dacl += L"(A;;FR;;;S-1-5-21-1-2-3-" + std::to_wstring(1001 + user) + L")";
+    CWatchedCalls calls;
+    calls.oldFileSecurity = Descriptor(owner + dacl);
+    ASSERT_FALSE(calls.oldFileSecurity.empty());
+    calls.refuseOwner = c.refuseOwner;
+    ASSERT_EQ(Replace(calls), ERROR_SUCCESS);
+    const std::wstring expected = Sddl(calls.oldFileSecurity.data());
+    ASSERT_NE(expected.find(L"D:PAI("), std::wstring::npos) << "the test's DACL is not protected";
+    ASSERT_EQ(calls.createdWith.size(), c.refuseOwner ? 2u : 1u);
+    EXPECT_EQ(calls.createdWith[0], expected);
+    if (c.refuseOwner)
+    {
+        EXPECT_EQ(calls.createdWith[1],
+                  Sddl(calls.oldFileSecurity.data(), DACL_SECURITY_INFORMATION));
+    }
+    EXPECT_EQ(Text(), kNew);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dacls, OldFilesDacl,
+    testing::Values(DaclCase{"Protected", 0, 0},
+                    DaclCase{"ProtectedWithAnOwnerRefused", 0, ERROR_INVALID_OWNER},
+                    // Forty entries: longer than the first read's kilobyte.
+                    DaclCase{"LongerThanTheFirstRead", 40, 0}),
+    [](const testing::TestParamInfo<DaclCase>& info) { return std::string(info.param.name); });
+
+// An old file that is a reparse point, as Windows shows one: a link or mount
+// point is refused before anything is made; any other kind (a deduplicated
+// file) is a file, replaced; a tag that cannot be read ends the save.
+struct ReparseCase
+{
+    const char* name;
+    DWORD tag;
+    DWORD failTag;  // the handle answers no tag, with this
+    bool listedTag; // the folder's listing gives the tag then
+    DWORD result;
+};
+
+void PrintTo(const ReparseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Data deduplication's tag; MinGW's headers do not name it.
+constexpr DWORD kDedupTag = 0x80000013;
+
+const ReparseCase kReparseCases[] = {
+    {"SymbolicLink", IO_REPARSE_TAG_SYMLINK, 0, false, ERROR_STOPPED_ON_SYMLINK},
+    {"MountPoint", IO_REPARSE_TAG_MOUNT_POINT, 0, false, ERROR_STOPPED_ON_SYMLINK},
+    {"LinkTaggedOnlyInTheListing", IO_REPARSE_TAG_SYMLINK, ERROR_INVALID_PARAMETER, true,
+     ERROR_STOPPED_ON_SYMLINK},
+    {"TagThatCannotBeRead", IO_REPARSE_TAG_SYMLINK, ERROR_INVALID_PARAMETER, false,
+     ERROR_INVALID_PARAMETER},
+    {"DeduplicatedFile", kDedupTag, 0, false, ERROR_SUCCESS},
+};
+
+class OldFileReparsePoint : public Replacement, public testing::WithParamInterface<ReparseCase>
+{
+};
+
+TEST_P(OldFileReparsePoint, IsRefusedOnlyWhereItsNameStandsForAnotherFile)
+{
+    const ReparseCase& c = GetParam();
+    CWatchedCalls calls;
+    calls.oldFileTag = c.tag;
+    calls.failTag = c.failTag;
+    calls.listedTag = c.listedTag;
+    EXPECT_EQ(Replace(calls), c.result);
+    if (c.result == ERROR_SUCCESS)
+    {
+        EXPECT_EQ(Text(), kNew);
+        return;
+    }
+    EXPECT_TRUE(calls.steps.empty()) << "a step after the refusal: " << calls.steps.front();
+    ExpectOldFileAlone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, OldFileReparsePoint, testing::ValuesIn(kReparseCases),
+                         [](const testing::TestParamInfo<ReparseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The old file's creation time, which Wine does not keep, is given to the
+// new file through its handle before its first byte.
+TEST_F(Replacement, TheOldFilesCreationTimeIsGivenBeforeTheText)
+{
+    // 1 January 2001.
+    const ULONGLONG when = 12622780800ULL * 10000000ULL;
+    CWatchedCalls calls;
+    calls.oldFileCreated = {static_cast<DWORD>(when), static_cast<DWORD>(when >> 32)};
+    bool filled = false;
+    const DWORD error = file::ReplaceFileWhole(
+        m_path,
+        [&](HANDLE handle) -> DWORD
+        {
+            filled = true;
+            EXPECT_EQ(calls.givenToTemporary.size(), 1u) << "the text came first";
+            DWORD written = 0;
+            return ::WriteFile(handle, kNew, sizeof kNew - 1, &written, nullptr)
+                       ? ERROR_SUCCESS
+                       : ::GetLastError();
+        },
+        calls);
+    ASSERT_EQ(error, ERROR_SUCCESS);
+    ASSERT_TRUE(filled);
+    ASSERT_EQ(calls.givenToTemporary.size(), 1u);
+    EXPECT_EQ(static_cast<ULONGLONG>(calls.givenToTemporary[0].CreationTime.QuadPart), when);
+    EXPECT_EQ(Text(), kNew);
 }
 
 // A settings file whose path is near the classic limit: its temporary file's

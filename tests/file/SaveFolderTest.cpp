@@ -294,6 +294,69 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftoverCase{"Folder", LeftoverCase::Folder, false}),
     [](const testing::TestParamInfo<LeftoverCase>& info) { return info.param.name; });
 
+// Which names beside Zorvan.xml are a save's temporary files, and whose:
+// the whole name decides, the tag between the file's name and the process
+// id included; anything else is a user's.
+struct NameCase
+{
+    const char* name;
+    const wchar_t* candidate;
+    bool ours;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const NameCase kNames[] = {
+    {"Ours", L"Zorvan.xml.~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", true},
+    // The file system does not tell the settings file's name by case.
+    {"TheFilesNameInOtherCase", L"ZORVAN.XML.~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", true},
+    {"AnotherTag", L"Zorvan.xml.~tavix-0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+    {"TheTagInOtherCase", L"Zorvan.xml.~TAVIK-0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+    {"NoTildeInTheTag", L"Zorvan.xml._tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+    {"NoDotBeforeTheTag", L"Zorvan.xmlx~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+    {"NoDashAfterTheTag", L"Zorvan.xml.~tavik_0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+    {"NoDashBetweenTheNumbers", L"Zorvan.xml.~tavik-0badf00d_01d9a0b1c2d3e4f5.tmp", false},
+    {"CapitalDigits", L"Zorvan.xml.~tavik-0BADF00D-01d9a0b1c2d3e4f5.tmp", false},
+    {"AnotherSuffix", L"Zorvan.xml.~tavik-0badf00d-01d9a0b1c2d3e4f5.bak", false},
+    {"AnotherFilesName", L"Zorvan.xmk.~tavik-0badf00d-01d9a0b1c2d3e4f5.tmp", false},
+};
+
+class TemporaryNames : public testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(TemporaryNames, AreOursOnlyByTheWholeName)
+{
+    const NameCase& c = GetParam();
+    file::SaveFileOwner owner;
+    EXPECT_EQ(file::ParseTemporaryFileName(L"Zorvan.xml", c.candidate, owner), c.ours);
+    if (c.ours)
+    {
+        EXPECT_EQ(owner.process, kEndedProcess);
+        EXPECT_EQ(owner.startedAt, kSomeStart);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TemporaryNames, testing::ValuesIn(kNames),
+                         [](const testing::TestParamInfo<NameCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The name a save gives its own temporary file is one it takes for its own.
+TEST(TemporaryName, OfThisProcessIsParsedAsItsOwn)
+{
+    const std::wstring path = L"C:\\Zorvan\\Zorvan.xml";
+    const std::wstring made = file::TemporaryPathFor(path);
+    ASSERT_EQ(made.rfind(L"C:\\Zorvan\\", 0), 0u);
+    file::SaveFileOwner owner;
+    ASSERT_TRUE(file::ParseTemporaryFileName(L"Zorvan.xml", made.substr(10), owner));
+    EXPECT_EQ(owner.process, ::GetCurrentProcessId());
+    EXPECT_EQ(owner.startedAt, ProcessStartedAt(::GetCurrentProcess()));
+}
+
 // A real symbolic link of our name, where the platform makes one that shows
 // as a link: neither it nor the file it points to is changed or removed.
 TEST_F(SaveFolder, ASymbolicLinkOfOurNameIsNotFollowed)
