@@ -116,11 +116,6 @@ FolderResult Create(const std::wstring& folder, const CFolderLevels& levels)
             "made " + Quoted(folder) + ", which only administrators can change"};
 }
 
-} // namespace
-
-namespace
-{
-
 // Every judgement PrepareInstallFolder makes before it makes anything:
 // Refused with why, Accepted, or Created for a folder still to be made.
 FolderResult JudgeBeforeMaking(const std::wstring& folder, bool earlierInstallation,
