@@ -7,6 +7,7 @@
 #include "../common/SourceFiles.h"
 #include "../common/TempFolder.h"
 #include "InstallerRun.h"
+#include "msiaction/ActionData.h"
 #include "text/Utf8.h"
 #include "file/WholeFile.h"
 
@@ -320,6 +321,99 @@ TEST_P(MsiConditions, HoldForTheRunsTheyAreFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Installers, MsiConditions, testing::ValuesIn(kConditionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the planning hands the settings step, read back as the step reads
+// it: the package opened in this process, the values set as msiexec's
+// command line or the window's interface sets them, the scheduling action
+// run alone (MsiDoAction), and its CustomActionData decoded. Every value
+// arrives as given, whatever it holds; a value not given is no field's
+// value; the run's kind travels as its fields.
+struct ScheduledCase
+{
+    const char* name;
+    std::vector<std::pair<std::wstring, std::wstring>> properties;
+    std::map<std::wstring, std::wstring> fields; // expected, beside INSTALLFOLDER and SHIPPED
+};
+
+void PrintTo(const ScheduledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MsiScheduledData : public BuiltPackage<ScheduledCase>
+{
+};
+
+TEST_P(MsiScheduledData, CarriesEveryValueAsGiven)
+{
+    const ScheduledCase& c = GetParam();
+    CTempFolder folder("MsiScheduled");
+    const std::wstring installFolder = text::Utf8ToWide(folder.Path()) + L"\\Zorvan\\";
+    ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    std::wstring data;
+    {
+        CMsiHandle session;
+        ASSERT_EQ(::MsiOpenPackageW(Package().c_str(), session.Receive()), 0u);
+        ::MsiSetPropertyW(session.get(), L"INSTALLFOLDER", installFolder.c_str());
+        for (const auto& [name, value] : c.properties)
+            ::MsiSetPropertyW(session.get(), name.c_str(), value.c_str());
+        ASSERT_EQ(::MsiDoActionW(session.get(), L"ScheduleSettings"), 0u);
+        DWORD size = 0;
+        wchar_t none[1] = L"";
+        ::MsiGetPropertyW(session.get(), L"ApplySettings", none, &size);
+        data.resize(size + 1);
+        ++size;
+        ASSERT_EQ(::MsiGetPropertyW(session.get(), L"ApplySettings", data.data(), &size), 0u);
+        data.resize(size);
+    }
+    ActionFields fields;
+    ASSERT_TRUE(DecodeActionData(data, fields)) << text::WideToUtf8(data);
+    EXPECT_EQ(fields[L"INSTALLFOLDER"], installFolder);
+    EXPECT_EQ(fields[L"SHIPPED"].size(), 64u) << "not the package's SHA-256";
+    fields.erase(L"INSTALLFOLDER");
+    fields.erase(L"SHIPPED");
+    for (auto field = fields.begin(); field != fields.end();)
+        field = field->second.empty() ? fields.erase(field) : std::next(field);
+    EXPECT_EQ(fields, c.fields);
+}
+
+// A standard user's first installation unless a case says otherwise:
+// AdminUser cleared (Wine sets it for everyone).
+const ScheduledCase kScheduledCases[] = {
+    {"EveryValue",
+     {{L"AdminUser", L""},
+      {L"NICK", L"Alice"},
+      {L"IP", L"10.1.2.3"},
+      {L"DOWNLOADFOLDER", L"D:\\dl\\"},
+      {L"SHARE", L"1"},
+      {L"LANGUAGE", L"ru"}},
+     {{L"EARLIER", L"0"},
+      {L"ADMINUSER", L"0"},
+      {L"NICK", L"Alice"},
+      {L"IP", L"10.1.2.3"},
+      {L"DOWNLOADFOLDER", L"D:\\dl\\"},
+      {L"SHARE", L"1"},
+      {L"LANGUAGE", L"ru"}}},
+    // The field syntax's own characters, quotes, a final backslash, a line
+    // break, Cyrillic: nothing in a value is special.
+    {"AwkwardValues",
+     {{L"AdminUser", L""},
+      {L"NICK", L"a;b=3:c\"d\"\r\n"},
+      {L"IP", L"none"},
+      {L"DOWNLOADFOLDER", L"C:\\Мои;=1:загрузки\\"}},
+     {{L"EARLIER", L"0"},
+      {L"ADMINUSER", L"0"},
+      {L"NICK", L"a;b=3:c\"d\"\r\n"},
+      {L"IP", L"none"},
+      {L"DOWNLOADFOLDER", L"C:\\Мои;=1:загрузки\\"}}},
+    {"LaterRunByAnAdministrator",
+     {{L"NICK", L"Bob"}, {L"ZorvanLaterRun", L"1"}, {L"AdminUser", L"1"}},
+     {{L"NICK", L"Bob"}, {L"EARLIER", L"1"}, {L"ADMINUSER", L"1"}}},
+    {"NothingGiven", {{L"AdminUser", L""}, {L"NICK", L""}}, {{L"EARLIER", L"0"}, {L"ADMINUSER", L"0"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installers, MsiScheduledData, testing::ValuesIn(kScheduledCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The refusal of later values is the package's own, the upgrade's own property is the one the
