@@ -606,6 +606,11 @@ struct FullInterfaceCase
     Values typed;
 };
 
+void PrintTo(const FullInterfaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FullInterface : public testing::TestWithParam<FullInterfaceCase>
 {
 protected:
