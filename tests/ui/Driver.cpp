@@ -247,6 +247,28 @@ Pixels ReadScreen(HWND hWnd, const RECT& client)
 }
 } // namespace
 
+namespace
+{
+
+BOOL CALLBACK FindUpdateRegion(HWND hWnd, LPARAM found)
+{
+    if (!::GetUpdateRect(hWnd, nullptr, FALSE))
+        return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// Whether hWnd or one of its controls still has something to paint.
+bool HasUpdateRegion(HWND hWnd)
+{
+    bool found = ::GetUpdateRect(hWnd, nullptr, FALSE) != FALSE;
+    if (!found)
+        ::EnumChildWindows(hWnd, &FindUpdateRegion, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
 Pixels Capture(HWND hWnd, const RECT& client)
 {
     // A window of another process erases itself when it paints: erased from
@@ -258,8 +280,12 @@ Pixels Capture(HWND hWnd, const RECT& client)
                    RDW_INVALIDATE | erase | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Send(hWnd, WM_NULL, 0, 0);
     // A window of another process paints when its queue is otherwise empty,
-    // which may be after the message above: read until two reads a tenth of
-    // a second apart agree.
+    // which may be after the message above: its update regions, its
+    // controls' included, empty once it has painted.
+    for (DWORD waited = 0; HasUpdateRegion(hWnd) && waited < kTimeoutMs; waited += 20)
+        ::Sleep(20);
+    // Then read until two reads a tenth of a second apart agree, for what a
+    // paint leaves to a timer (a caret, a theme's fade).
     Pixels pixels = ReadScreen(hWnd, client);
     for (int i = 0; i < 50; ++i)
     {
