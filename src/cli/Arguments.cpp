@@ -1,6 +1,6 @@
 #include "cli/Arguments.h"
 
-#include "setup/SettingsNames.h"
+#include "setup/UserValues.h"
 
 namespace cli
 {
@@ -36,6 +36,29 @@ bool TakeFolder(const std::string& argument, std::string& folder, bool& haveFold
     return true;
 }
 
+// True when argument gives one of the user's values (kUserValues), taken
+// into given, or refused with error set.
+bool TakeValue(const std::string& argument, GivenChoices& given, std::string& error)
+{
+    for (const UserValue& value : kUserValues)
+    {
+        if (value.onFlag && (argument == value.onFlag || argument == value.offFlag))
+        {
+            error = value.take(argument == value.onFlag ? kOnWord : kOffWord, given);
+            return true;
+        }
+        if (!value.option)
+            continue;
+        if (const auto word = ValueOf(argument, value.option))
+        {
+            if (std::string why = value.take(*word, given); !why.empty())
+                error = std::string(value.option) + " " + why;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions& options,
@@ -44,26 +67,11 @@ bool ParseApplyArguments(const std::vector<std::string>& arguments, ApplyOptions
     bool haveFolder = false;
     for (const std::string& argument : arguments)
     {
-        if (auto nick = ValueOf(argument, "--nick"))
-            options.given.nick = *nick;
-        else if (auto ip = ValueOf(argument, "--ip"))
-            options.given.ip = GivenAddress(*ip);
-        else if (auto folder = ValueOf(argument, "--folder"))
-            options.given.downloadDir = *folder;
-        else if (auto language = ValueOf(argument, "--language"))
+        if (TakeValue(argument, options.given, error))
         {
-            const LanguageName* named = LanguageOfCode(*language);
-            if (!named)
-            {
-                error = "--language takes " + LanguageCodes() + ", not '" + *language + "'";
+            if (!error.empty())
                 return false;
-            }
-            options.given.language = named->language;
         }
-        else if (argument == "--share")
-            options.given.sharing = DownloadSharing::On;
-        else if (argument == "--no-share")
-            options.given.sharing = DownloadSharing::Off;
         else if (auto values = ValueOf(argument, "--values");
                  values && command == ValuesCommand::Apply)
             options.valuesFile = *values;

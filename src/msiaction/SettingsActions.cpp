@@ -154,8 +154,8 @@ UINT ScheduleSettingsIn(MSIHANDLE install)
         return ERROR_INSTALL_FAILURE;
     }
     std::vector<std::pair<std::wstring, std::wstring>> values;
-    for (const wchar_t* name : kValueProperties)
-        values.emplace_back(name, GetProperty(install, name));
+    for (const UserValue& value : kUserValues)
+        values.emplace_back(value.property, GetProperty(install, value.property));
     // The machine's name, as Windows Installer knows it, for the one nick
     // that asks for it.
     if (values.front().second == kComputerNameNick)

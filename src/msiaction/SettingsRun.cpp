@@ -1,14 +1,9 @@
 #include "msiaction/SettingsRun.h"
 
-#include "setup/SettingsNames.h"
 #include "text/Utf8.h"
 
 namespace
 {
-
-// SHARE's words, as the NSIS setup's /SHARE= takes them.
-constexpr char kShareOn[] = "1";
-constexpr char kShareOff[] = "0";
 
 // The value of name, UTF-8; nothing when it is missing or empty.
 std::optional<std::string> ValueOf(const ActionFields& fields, const wchar_t* name)
@@ -20,11 +15,6 @@ std::optional<std::string> ValueOf(const ActionFields& fields, const wchar_t* na
 }
 
 } // namespace
-
-bool NothingGiven(const GivenChoices& given)
-{
-    return !given.nick && !given.ip && !given.downloadDir && !given.sharing && !given.language;
-}
 
 SettingsStep SettingsStepOf(const SettingsRun& run, bool settingsAreShipped)
 {
@@ -49,23 +39,10 @@ std::string ReadSettingsRun(const ActionFields& fields, SettingsRun& run)
     run.administrator = administrator->second == L"1";
     run.shipped = shipped->second;
     run.given = GivenChoices();
-    run.given.nick = ValueOf(fields, L"NICK");
-    if (const auto ip = ValueOf(fields, L"IP"))
-        run.given.ip = GivenAddress(*ip);
-    run.given.downloadDir = ValueOf(fields, L"DOWNLOADFOLDER");
-    if (const auto share = ValueOf(fields, L"SHARE"))
-    {
-        if (*share != kShareOn && *share != kShareOff)
-            return "SHARE takes 0 or 1, not '" + *share + "'";
-        run.given.sharing = *share == kShareOn ? DownloadSharing::On : DownloadSharing::Off;
-    }
-    if (const auto language = ValueOf(fields, L"LANGUAGE"))
-    {
-        const LanguageName* named = LanguageOfCode(*language);
-        if (!named)
-            return "LANGUAGE takes " + LanguageCodes() + ", not '" + *language + "'";
-        run.given.language = named->language;
-    }
+    for (const UserValue& value : kUserValues)
+        if (const auto word = ValueOf(fields, value.property))
+            if (std::string why = value.take(*word, run.given); !why.empty())
+                return text::WideToUtf8(value.property) + " " + why;
     return std::string();
 }
 
@@ -86,19 +63,11 @@ FieldsOf(const std::wstring& folder, bool earlier, bool administrator, const std
 
 std::vector<std::pair<std::wstring, std::wstring>> PropertiesOf(const GivenChoices& given)
 {
-    auto wide = [](const std::optional<std::string>& value)
-    { return value ? text::Utf8ToWide(*value) : std::wstring(); };
-    // An address left empty in the window is none; an empty property would
-    // be no value at all, and the machine's address would be written.
-    const std::optional<std::string> ip =
-        given.ip && given.ip->empty() ? std::optional<std::string>(kNoAddress) : given.ip;
-    return {{L"NICK", wide(given.nick)},
-            {L"IP", wide(ip)},
-            {L"DOWNLOADFOLDER", wide(given.downloadDir)},
-            {L"SHARE", given.sharing ? text::Utf8ToWide(*given.sharing == DownloadSharing::On
-                                                            ? kShareOn
-                                                            : kShareOff)
-                                     : std::wstring()},
-            {L"LANGUAGE",
-             given.language ? text::Utf8ToWide(NameOf(*given.language).code) : std::wstring()}};
+    std::vector<std::pair<std::wstring, std::wstring>> properties;
+    for (const UserValue& value : kUserValues)
+    {
+        const std::optional<std::string> word = value.word(given);
+        properties.emplace_back(value.property, word ? text::Utf8ToWide(*word) : std::wstring());
+    }
+    return properties;
 }

@@ -7,14 +7,11 @@
 
 #include "msiaction/ActionData.h"
 #include "setup/GivenChoices.h"
+#include "setup/UserValues.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-// The public properties that carry the values, in the order a log shows them.
-inline constexpr const wchar_t* kValueProperties[] = {L"NICK", L"IP", L"DOWNLOADFOLDER", L"SHARE",
-                                                      L"LANGUAGE"};
 
 // The fields of the deferred action's data beside the values.
 inline constexpr wchar_t kFolderField[] = L"INSTALLFOLDER";
@@ -56,9 +53,6 @@ enum class SettingsStep
 // refused on every machine, at every start-up.
 SettingsStep SettingsStepOf(const SettingsRun& run, bool settingsAreShipped);
 
-// True when nothing is given.
-bool NothingGiven(const GivenChoices& given);
-
 // "" with run filled from the deferred action's fields; else why not, naming
 // the property (a SHARE or LANGUAGE that is no word of theirs, a field the
 // scheduling action always writes that is missing).
@@ -76,5 +70,5 @@ FieldsOf(const std::wstring& folder, bool earlier, bool administrator, const std
          const std::vector<std::pair<std::wstring, std::wstring>>& values);
 
 // The properties that give given, each value that is set ("" for one that is
-// not), in kValueProperties' order: how the window's saved values travel.
+// not), in kUserValues' order: how the window's saved values travel.
 std::vector<std::pair<std::wstring, std::wstring>> PropertiesOf(const GivenChoices& given);

@@ -7,7 +7,7 @@
 #include "setupfolder/PrepareFolder.h"
 #include "setupfolder/WindowValues.h"
 
-#include "msiaction/SettingsRun.h"
+#include "setup/UserValues.h"
 #include "setup/StagedWindow.h"
 #include "setup/SystemText.h"
 #include "text/Utf8.h"
@@ -41,13 +41,16 @@ void CopyWide(const std::wstring& wide, wchar_t* out, int size)
     out[length] = L'\0';
 }
 
-// The window's values as the setup's options take them (the words of the
-// package's properties, which are the same), encoded for /WINDOW=.
+// The window's values as the setup's switches take them, encoded for
+// /WINDOW=.
 std::wstring WindowValuesOf(const GivenChoices& given)
 {
     std::vector<std::wstring> words;
-    for (const auto& property : PropertiesOf(given))
-        words.push_back(property.second);
+    for (const UserValue& value : kUserValues)
+    {
+        const std::optional<std::string> word = value.word(given);
+        words.push_back(word ? text::Utf8ToWide(*word) : std::wstring());
+    }
     return EncodeWindowValues(words);
 }
 

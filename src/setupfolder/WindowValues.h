@@ -1,18 +1,21 @@
 // How the interactive setup, running as its user, hands the values saved in
 // the setup window to its own elevated half: one command-line word,
-// /WINDOW=..., the five values in the order of the setup's value options
-// (NICK, IP, FOLDER, SHARE, LANGUAGE), each empty when not given. Any value
+// /WINDOW=..., the values in kUserValues' order (UserValues.h), each empty
+// when not given. Any value
 // passes whole, with its quotes, slashes, spaces or " /D=": every character
 // the setup's own command-line parsing reads as a separator or a quote is
 // written as %XX, so the elevated half takes the values as data, never as
 // switches. Pure.
 #pragma once
 
+#include "setup/UserValues.h"
+
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-inline constexpr size_t kWindowValueCount = 5;
+inline constexpr size_t kWindowValueCount = std::size(kUserValues);
 
 // values (kWindowValueCount of them, "" for one not given) as one word.
 std::wstring EncodeWindowValues(const std::vector<std::wstring>& values);

@@ -6,7 +6,7 @@
 #include "Guides.h"
 #include "ReadmeCommands.h"
 
-#include "msiaction/SettingsRun.h"
+#include "setup/UserValues.h"
 #include "text/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -53,18 +53,20 @@ std::string ValueFault(const std::string& name, const std::string& value)
 {
     if (value.find('%') != std::string::npos)
         return "msiexec and the setup expand no variable";
-    if ((name == "SHARE") && value != "0" && value != "1")
-        return "takes 0 or 1";
-    if (name == "LANGUAGE" && value != "ru" && value != "en")
-        return "takes ru or en";
+    for (const UserValue& user : kUserValues)
+    {
+        GivenChoices given;
+        if (text::WideToUtf8(user.property) == name || text::WideToUtf8(user.setupSwitch) == name)
+            return user.take(value, given);
+    }
     return std::string();
 }
 
 std::string MsiexecFault(const std::vector<std::string>& arguments)
 {
     std::set<std::string> known = kInstallerProperties;
-    for (const wchar_t* property : kValueProperties)
-        known.insert(text::WideToUtf8(property));
+    for (const UserValue& value : kUserValues)
+        known.insert(text::WideToUtf8(value.property));
     for (size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
@@ -94,8 +96,9 @@ std::string MsiexecFault(const std::vector<std::string>& arguments)
 
 std::string SetupFault(const std::vector<std::string>& arguments, const std::string& line)
 {
-    static const std::set<std::string> kSwitches = {"NICK", "IP", "FOLDER", "SHARE", "LANGUAGE",
-                                                    "LOG"};
+    std::set<std::string> switches = {"LOG"};
+    for (const UserValue& value : kUserValues)
+        switches.insert(text::WideToUtf8(value.setupSwitch));
     for (size_t i = 1; i < arguments.size(); ++i)
     {
         const std::string& argument = arguments[i];
@@ -113,7 +116,7 @@ std::string SetupFault(const std::vector<std::string>& arguments, const std::str
         if (argument[0] != '/' || equals == std::string::npos)
             return "'" + argument + "' is no switch of the setup";
         const std::string name = argument.substr(1, equals - 1);
-        if (!kSwitches.count(name))
+        if (!switches.count(name))
             return "the setup has no switch /" + name + "=";
         const std::string fault = ValueFault(name, argument.substr(equals + 1));
         if (!fault.empty())
@@ -164,7 +167,10 @@ TEST(InstallerCommandLines, RefuseWhatTheInstallersDoNot)
               "NICK msiexec and the setup expand no variable");
     EXPECT_EQ(MsiexecFault(Arguments("msiexec /i zorvan.msi /qn NIKC=alice")),
               "the package takes no property NIKC");
-    EXPECT_EQ(MsiexecFault(Arguments("msiexec /i zorvan.msi /qn SHARE=yes")), "SHARE takes 0 or 1");
+    EXPECT_EQ(MsiexecFault(Arguments("msiexec /i zorvan.msi /qn SHARE=yes")),
+              "SHARE takes 0 or 1, not 'yes'");
+    EXPECT_EQ(MsiexecFault(Arguments("msiexec /i zorvan.msi /qn LANGUAGE=de")),
+              "LANGUAGE takes ru or en, not 'de'");
     EXPECT_EQ(MsiexecFault(Arguments("msiexec /i zorvan.msi /qn /l*v C:\\Windows\\Logs\\z.log "
                                      "NICK=[ComputerName] IP=none")),
               "");
