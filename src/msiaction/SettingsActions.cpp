@@ -126,7 +126,7 @@ UINT ApplySettingsIn(MSIHANDLE install)
     {
         LogInfo(install, "first installation: the settings in " + folder + " are written");
         const CComScope com;
-        const RunReport report = ApplySetup(folder, run.given, false);
+        const RunReport report = ApplySetup(folder, run.given, false, ValueRoute::Msi);
         LogReport(install, report);
         return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
     }
@@ -134,7 +134,7 @@ UINT ApplySettingsIn(MSIHANDLE install)
     {
         LogInfo(install, "later run: the values given are written into the settings in " + folder);
         const CComScope com;
-        const RunReport report = SetSettings(folder, run.given, false);
+        const RunReport report = SetSettings(folder, run.given, false, ValueRoute::Msi);
         LogReport(install, report);
         return report.exitCode == ApplyWritten ? ERROR_SUCCESS : ERROR_INSTALL_FAILURE;
     }
@@ -180,7 +180,8 @@ UINT ScheduleSettingsIn(MSIHANDLE install)
         !NothingGiven(run.given))
     {
         const CComScope com;
-        const RunReport check = SetSettings(InstallationFolder(run.folder), run.given, true);
+        const RunReport check =
+            SetSettings(InstallationFolder(run.folder), run.given, true, ValueRoute::Msi);
         LogReport(install, check);
         if (check.exitCode != ApplyWritten)
             return ERROR_INSTALL_FAILURE;

@@ -32,7 +32,8 @@ RunReport Preview(CXmlDocumentWrapper& doc, const ClientSettingsValues& values,
 
 } // namespace
 
-RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool dryRun)
+RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool dryRun,
+                     ValueRoute route)
 {
     RunReport report;
     CXmlDocumentWrapper settings, setup;
@@ -45,7 +46,7 @@ RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool 
         OpenInstallation(InstallationFolder(folder), settings, setup,
                          dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
     // Left out, the address is the machine's own, as the window shows it.
-    if (RefuseUnusableRun(installation, given, given.AutoAddress(), report))
+    if (RefuseUnusableRun(installation, given, given.AutoAddress(), route, report))
         return report;
     const StartValues& start = installation.start;
 

@@ -4,6 +4,7 @@
 
 #include "setup/GivenChoices.h"
 #include "setup/RunReport.h"
+#include "setup/UserValues.h"
 
 #include <string>
 
@@ -23,5 +24,7 @@ enum ApplyExit
 // Writes into its Zorvan.xml what the window would write with the given
 // values in place of the start's; with dryRun, reports the changes and
 // writes nothing, not even the leftovers of killed saves. Needs COM
-// initialised on the thread; raises nothing.
-RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool dryRun);
+// initialised on the thread; raises nothing. Its refusals name a value as
+// route gives it.
+RunReport ApplySetup(const std::string& folder, const GivenChoices& given, bool dryRun,
+                     ValueRoute route = ValueRoute::Tavikcli);

@@ -25,31 +25,37 @@ bool RefuseUnusableInstallation(const Installation& installation, RunReport& rep
     return true;
 }
 
-bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, RunReport& report)
+bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, ValueRoute route,
+                          RunReport& report)
 {
     if (!downloadDir || IsFolderPathText(*downloadDir))
         return false;
     report.Refuse(ApplyRefused,
-                  "--folder '" + *downloadDir +
+                  NameIn(kFolderValue, route) + " '" + *downloadDir +
                       "' is not a folder Windows can have: give a drive-absolute path of valid "
                       "folder names, such as D:\\Downloads\\ (no control characters, none of "
                       "\"*/:<>?|, at most 259 characters)");
     return true;
 }
 
-bool RefuseNoAddress(const Installation& installation, RunReport& report)
+bool RefuseNoAddress(const Installation& installation, ValueRoute route, RunReport& report)
 {
     if (!installation.addresses.empty())
         return false;
-    report.Refuse(ApplyRefused, "no address of this machine was found for --ip=auto: give one "
-                                "with --ip=ADDRESS (or --ip= for none)");
+    const std::string taken = route == ValueRoute::Msi
+                                  ? "an " + NameIn(kAddressValue, route) + " left out"
+                                  : GivingIn(kAddressValue, route, kAutoAddress);
+    report.Refuse(ApplyRefused, "no address of this machine was found for " + taken +
+                                    ": give one with " +
+                                    GivingIn(kAddressValue, route, "ADDRESS") + " (or " +
+                                    GivingIn(kAddressValue, route, kNoAddress) + " for none)");
     return true;
 }
 
 bool RefuseUnusableRun(const Installation& installation, const GivenChoices& given,
-                       bool addressTaken, RunReport& report)
+                       bool addressTaken, ValueRoute route, RunReport& report)
 {
     return RefuseUnusableInstallation(installation, report) ||
-           RefuseUnusableFolder(given.downloadDir, report) ||
-           (addressTaken && RefuseNoAddress(installation, report));
+           RefuseUnusableFolder(given.downloadDir, route, report) ||
+           (addressTaken && RefuseNoAddress(installation, route, report));
 }

@@ -5,6 +5,7 @@
 #include "setup/GivenChoices.h"
 #include "setup/Installation.h"
 #include "setup/RunReport.h"
+#include "setup/UserValues.h"
 
 #include <optional>
 #include <string>
@@ -17,15 +18,16 @@ bool RefuseUnusableInstallation(const Installation& installation, RunReport& rep
 
 // Refuses into report (exit 2) a download folder given as text that
 // Windows cannot have. False when there is none or it can be taken.
-bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, RunReport& report);
+bool RefuseUnusableFolder(const std::optional<std::string>& downloadDir, ValueRoute route,
+                          RunReport& report);
 
 // Refuses into report (exit 2) a run that takes the machine's address
 // (--ip=auto) where the machine has none. False when it has one.
-bool RefuseNoAddress(const Installation& installation, RunReport& report);
+bool RefuseNoAddress(const Installation& installation, ValueRoute route, RunReport& report);
 
 // The three above, as every run that may write Zorvan.xml (apply, set) makes
 // them before it looks at a value: the installation, the download folder
-// given, and the machine's address where the run takes it (addressTaken).
-// False when the run can go on.
+// given, and the machine's address where the run takes it (addressTaken),
+// naming the values as route gives them. False when the run can go on.
 bool RefuseUnusableRun(const Installation& installation, const GivenChoices& given,
-                       bool addressTaken, RunReport& report);
+                       bool addressTaken, ValueRoute route, RunReport& report);

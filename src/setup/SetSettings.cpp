@@ -106,7 +106,8 @@ RunReport DryRun(CXmlDocumentWrapper& doc, const SettingsUpdate& update,
 
 } // namespace
 
-RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool dryRun)
+RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool dryRun,
+                      ValueRoute route)
 {
     RunReport report;
     CXmlDocumentWrapper settings, setup;
@@ -119,7 +120,7 @@ RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool
         OpenInstallation(InstallationFolder(folder), settings, setup,
                          dryRun ? LeftoverSaves::Leave : LeftoverSaves::Recover);
     // Left out, the address stays as the file has it.
-    if (RefuseUnusableRun(installation, given, given.ip == kAutoAddress, report))
+    if (RefuseUnusableRun(installation, given, given.ip == kAutoAddress, route, report))
         return report;
     const MessageTexts& texts = installation.start.messages;
 
@@ -138,9 +139,10 @@ RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool
         return report.Refuse(ApplyRefused, message.caption + ": " + message.text);
     }
     if (update.sharing == DownloadSharing::On && !update.downloadDir && !HasFolderToShare(settings))
-        return report.Refuse(ApplyRefused, "--share: Settings has no " +
-                                               std::string(kDownloadDirectoryElement) +
-                                               " to share; give --folder=PATH as well");
+        return report.Refuse(ApplyRefused,
+                             GivingIn(kSharingValue, route, kOnWord) + ": Settings has no " +
+                                 kDownloadDirectoryElement + " to share; give " +
+                                 GivingIn(kFolderValue, route, "PATH") + " as well");
     if (dryRun)
         return DryRun(settings, update, installation);
 

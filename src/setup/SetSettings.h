@@ -5,6 +5,7 @@
 
 #include "setup/GivenChoices.h"
 #include "setup/RunReport.h"
+#include "setup/UserValues.h"
 
 #include <string>
 
@@ -17,5 +18,7 @@
 // Nothing to change: nothing written, "unchanged: FILE". With dryRun,
 // reports the changes as apply's dry run does and writes nothing, not even
 // the leftovers of killed saves. Exit codes are apply's (ApplyExit). Needs
-// COM initialised on the thread; raises nothing.
-RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool dryRun);
+// COM initialised on the thread; raises nothing. Its refusals name a value
+// as route gives it.
+RunReport SetSettings(const std::string& folder, const GivenChoices& given, bool dryRun,
+                      ValueRoute route = ValueRoute::Tavikcli);

@@ -1,6 +1,7 @@
 #include "setup/UserValues.h"
 
 #include "setup/SettingsNames.h"
+#include "text/Utf8.h"
 
 namespace
 {
@@ -92,6 +93,22 @@ const UserValue kUserValues[5] = {
     {"--language", nullptr, nullptr, L"LANGUAGE", L"LANGUAGE", &TakeLanguage, &LanguageWord,
      &Has<std::optional<ClientLanguage>, &GivenChoices::language>},
 };
+
+std::string NameIn(const UserValue& value, ValueRoute route)
+{
+    if (route == ValueRoute::Msi)
+        return text::WideToUtf8(value.property);
+    return value.option ? value.option : value.onFlag;
+}
+
+std::string GivingIn(const UserValue& value, ValueRoute route, const std::string& word)
+{
+    if (route == ValueRoute::Msi)
+        return text::WideToUtf8(value.property) + "=" + word;
+    if (!value.option)
+        return word == kOnWord ? value.onFlag : value.offFlag;
+    return std::string(value.option) + "=" + word;
+}
 
 bool NothingGiven(const GivenChoices& given)
 {

@@ -38,5 +38,27 @@ struct UserValue
 // The rows, in the order every route lists them.
 extern const UserValue kUserValues[5];
 
+// The rows by what they are, for a check that words one of them.
+inline const UserValue& kNickValue = kUserValues[0];
+inline const UserValue& kAddressValue = kUserValues[1];
+inline const UserValue& kFolderValue = kUserValues[2];
+inline const UserValue& kSharingValue = kUserValues[3];
+inline const UserValue& kLanguageValue = kUserValues[4];
+
+// The way values came: a check's words name a value as its giver typed it.
+enum class ValueRoute
+{
+    Tavikcli, // --folder=PATH, --share
+    Msi,      // DOWNLOADFOLDER=PATH, SHARE=1 (the NSIS setup passes its values to tavikcli)
+};
+
+// value as route names it: "--folder", "DOWNLOADFOLDER"; a flag's
+// "--share" and "--no-share" together as "--share".
+std::string NameIn(const UserValue& value, ValueRoute route);
+
+// How route gives value the word: "--folder=PATH", "DOWNLOADFOLDER=PATH";
+// "--share" for a flag's on word, "--no-share" for its off word.
+std::string GivingIn(const UserValue& value, ValueRoute route, const std::string& word);
+
 // True when given holds no value of any row.
 bool NothingGiven(const GivenChoices& given);

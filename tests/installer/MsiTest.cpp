@@ -606,7 +606,7 @@ const ValueCase kValueCases[] = {
     {"QuoteAndBracketsInFolder", L"DOWNLOADFOLDER", L"D:\\[Zorvan] \"dl\"\\", nullptr,
      "is not a folder Windows can have", true},
     {"FolderWithAngleBracket", L"DOWNLOADFOLDER", L"C:\\a<b\\", nullptr,
-     "'C:\\a<b\\' is not a folder Windows can have"},
+     "DOWNLOADFOLDER 'C:\\a<b\\' is not a folder Windows can have"},
     {"DoubledBackslashEndingFolder", L"DOWNLOADFOLDER", L"D:\\dl\\\\", nullptr,
      "is not a folder Windows can have"},
     {"CyrillicNick", L"NICK", L"Боб", nullptr, "The Zorvan protocol cannot carry Cyrillic letters"},
