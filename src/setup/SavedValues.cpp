@@ -1,6 +1,7 @@
 #include "setup/SavedValues.h"
 
 #include "setup/CommitRules.h"
+#include "setup/CurrentSettings.h"
 #include "setup/SettingsNames.h"
 #include "setup/InstallFolder.h"
 #include "setup/SetupConfig.h"
@@ -10,26 +11,6 @@
 
 #include <optional>
 
-namespace
-{
-
-// Whether share's first Directory is the download folder the commit shares.
-bool SharesDownloads(CXmlNodeWrapper& share)
-{
-    CXmlNodeWrapper directory(share.FindChild(kSharedFolderElement), TRUE);
-    if (!directory.HasNode())
-        return false;
-    xml::ComPtr<IXMLDOMNamedNodeMap> attributes;
-    xml::Check(directory.Get()->get_attributes(&attributes));
-    if (!attributes)
-        return false;
-    XmlNodeRef virtualName;
-    xml::Check(attributes->getNamedItem(xml::CBstr(text::Utf8ToWide(kVirtualAttribute)).Get(),
-                                        &virtualName));
-    return CXmlNodeWrapper(virtualName, TRUE).GetText() == kDownloadsVirtual;
-}
-
-} // namespace
 
 bool TakeSavedValues(CXmlDocumentWrapper& doc, const std::string& clientMode, GivenChoices& given,
                      std::string& error)
@@ -41,28 +22,24 @@ bool TakeSavedValues(CXmlDocumentWrapper& doc, const std::string& clientMode, Gi
         error = "it has no Settings element";
         return false;
     }
-    CXmlNodeWrapper element(settings.FindChild(kLanguageFileElement), TRUE);
-    const LanguageName* language = LanguageOfFile(element.GetText());
-    if (!language)
+    // Read as show reads it: the same elements, and the folder shared when
+    // a Downloads entry names it, wherever it stands.
+    const CurrentSettings current = ReadCurrentSettings(root, clientMode);
+    if (!current.language)
     {
         error = "its LanguageFile names neither " + LanguageFiles(" nor ");
         return false;
     }
     if (!given.language)
-        given.language = language->language;
-
-    element.Assign(settings.FindChild(kNickElement));
-    if (!given.nick && element.HasNode())
-        given.nick = element.GetText();
-    element.Assign(settings.FindChild(kDownloadDirectoryElement));
-    if (!given.downloadDir && element.HasNode())
-        given.downloadDir = element.GetText();
-    element.Assign(settings.FindChild(AddressElement(clientMode)));
-    if (!given.ip && element.HasNode())
-        given.ip = element.GetText();
-    CXmlNodeWrapper share(root.FindChild(kShareElement), TRUE);
+        given.language = *current.language;
+    if (!given.nick)
+        given.nick = current.nick;
+    if (!given.downloadDir)
+        given.downloadDir = current.downloadDir;
+    if (!given.ip)
+        given.ip = current.address;
     if (!given.sharing)
-        given.sharing = SharesDownloads(share) ? DownloadSharing::On : DownloadSharing::Off;
+        given.sharing = current.shared ? DownloadSharing::On : DownloadSharing::Off;
     return true;
 }
 

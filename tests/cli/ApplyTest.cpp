@@ -233,6 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kWritten},
         ValuesCase{"TheCommandLineComesFirst", kSaved, L" --nick=Carol", 0, nullptr,
                    kWrittenCarol.c_str()},
+        // Shared as show reads it: a Downloads entry that names the download
+        // folder, wherever in Share it stands.
+        ValuesCase{"SharedWhereShowSaysShared",
+                   Replaced(kSaved, "<Share><Directory",
+                            "<Share><Directory Virtual=\"Music\">E:\\m\\</Directory><Directory"),
+                   L"", 0, nullptr, kWritten},
         ValuesCase{"CyrillicNickRefusedAsAnOption", Replaced(kSaved, "<Nick>Bob", "<Nick>Боб"), L"",
                    2, "ЛАТИНСКИМИ", nullptr},
         ValuesCase{"BadAddressRefusedAsAnOption",
