@@ -2,7 +2,7 @@
 
 #include "setup/LoadFailureText.h"
 #include "setup/SavedValues.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
 

@@ -47,17 +47,23 @@ std::wstring ExtendedLengthForm(const std::wstring& fullPath)
     return p;
 }
 
-std::wstring LongPathFor(const std::wstring& path)
+std::wstring FullPathOf(const std::wstring& path)
 {
     const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0)
-        return path;
+        return std::wstring();
     std::wstring full(size, L'\0');
     const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size)
-        return path;
+        return std::wstring();
     full.resize(length);
-    return ExtendedLengthForm(full);
+    return full;
+}
+
+std::wstring LongPathFor(const std::wstring& path)
+{
+    const std::wstring full = FullPathOf(path);
+    return full.empty() ? path : ExtendedLengthForm(full);
 }
 
 } // namespace file

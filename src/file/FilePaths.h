@@ -10,6 +10,11 @@ namespace file
 // a bare name), and the file's name.
 void SplitFolder(const std::wstring& path, std::wstring& folder, std::wstring& fileName);
 
+// path made full as the system does (GetFullPathNameW: the working
+// directory's drive and folder before a relative one, "." and ".."
+// resolved, '/' made '\\'), at any length; "" when the system cannot.
+std::wstring FullPathOf(const std::wstring& path);
+
 // A full path (as GetFullPathNameW gives it) in the form the system takes at
 // any length: "C:\a" as "\\?\C:\a", "\\server\share\a" as
 // "\\?\UNC\server\share\a". A path already in that form, or a device's, is

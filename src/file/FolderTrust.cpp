@@ -1,5 +1,6 @@
 #include "file/FolderTrust.h"
 
+#include "file/FilePaths.h"
 #include "file/FolderWalk.h"
 #include "file/WineStandIn.h"
 #include "text/Utf8.h"
@@ -203,11 +204,9 @@ std::string FullLocalPath(const std::wstring& folder, std::wstring& full)
         return driveFault;
     // "..", "." and doubled separators resolved as the system will, so that
     // the levels judged are the ones the path reaches.
-    wchar_t buffer[MAX_PATH * 4];
-    const DWORD length = ::GetFullPathNameW(folder.c_str(), ARRAYSIZE(buffer), buffer, nullptr);
-    if (length == 0 || length >= ARRAYSIZE(buffer))
+    full = file::FullPathOf(folder);
+    if (full.empty())
         return "'" + text::WideToUtf8(folder) + "' is not a path this check can follow";
-    full.assign(buffer, length);
     while (full.size() > 3 && (full.back() == L'\\' || full.back() == L'/'))
         full.pop_back();
     return std::string();

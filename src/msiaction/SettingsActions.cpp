@@ -43,7 +43,7 @@
 #include "setup/ApplySetup.h"
 #include "setup/InstallFolder.h"
 #include "setup/SetSettings.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 #include "text/Utf8.h"
 
 #include <windows.h>

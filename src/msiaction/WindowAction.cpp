@@ -24,7 +24,7 @@
 #include "xml/ComScope.h"
 #include "file/ProcessRights.h"
 #include "setup/StagedWindow.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
 

@@ -1,7 +1,7 @@
 #include "setup/CommitMessages.h"
 
 #include "file/WholeFile.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "setup/LoadFailureText.h"
 
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 
 std::string DescribeLoadFailure(const XmlLoadError& error)
 {

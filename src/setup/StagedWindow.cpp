@@ -3,7 +3,7 @@
 #include "setup/ElevatedRun.h"
 #include "setup/LoadFailureText.h"
 #include "setup/SavedValues.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
 #include "file/WholeFile.h"

@@ -9,7 +9,7 @@
 
 #include "setup/UserValues.h"
 #include "setup/StagedWindow.h"
-#include "setup/SystemText.h"
+#include "file/SystemText.h"
 #include "text/Utf8.h"
 #include "file/FileHandle.h"
 #include "file/ProcessRights.h"

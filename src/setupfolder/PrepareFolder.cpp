@@ -2,6 +2,7 @@
 
 #include "file/FolderLevels.h"
 #include "file/FolderTrust.h"
+#include "file/SystemText.h"
 #include "setupfolder/FolderForm.h"
 #include "text/Utf8.h"
 
@@ -42,18 +43,6 @@ private:
     PSECURITY_DESCRIPTOR m_sd = nullptr;
 };
 
-std::string SystemText(DWORD code)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string message = length ? text::MessageToUtf8(std::wstring_view(buffer, length))
-                                 : "error " + std::to_string(code);
-    if (buffer)
-        ::LocalFree(buffer);
-    return message;
-}
 
 std::string Quoted(const std::wstring& path)
 {

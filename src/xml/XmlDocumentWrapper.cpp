@@ -1,5 +1,6 @@
 #include "xml/XmlDocumentWrapper.h"
 
+#include "file/FilePaths.h"
 #include "file/WholeFile.h"
 #include "text/Utf8.h"
 #include "xml/DtdRefusal.h"
@@ -24,12 +25,7 @@ namespace
 
 std::wstring FullPath(const std::wstring& path)
 {
-    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return path;
-    std::wstring full(size, L'\0');
-    const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-    full.resize(length < size ? length : 0);
+    const std::wstring full = file::FullPathOf(path);
     return full.empty() ? path : full;
 }
 

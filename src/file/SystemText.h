@@ -5,7 +5,8 @@
 
 #include <string>
 
-// UTF-8, without the final line break; "" when the system has no text for it.
+// UTF-8, without the final line break; "error N" when the system has no
+// text for it.
 std::string SystemText(DWORD error);
 
 // The same for a status: a system error carried in a status reads as that
