@@ -39,8 +39,8 @@ const SectionName kSections[] = {
 
 bool IsSectionName(const std::string& name)
 {
-    return std::any_of(std::begin(kSections), std::end(kSections),
-                       [&](const SectionName& section) { return name == section.name; });
+    return std::any_of(std::begin(kSetupSections), std::end(kSetupSections),
+                       [&](const char* section) { return name == section; });
 }
 
 std::vector<std::string> ElementsOf(const std::string& section)
