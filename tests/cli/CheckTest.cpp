@@ -216,11 +216,12 @@ TEST(CheckEntityBomb, IsReportedAsADtdAndStaysSmall)
     EXPECT_EQ(run.exitCode, 2u) << run.out;
     EXPECT_EQ(run.out.rfind("tavik.xml:", 0), 0u) << run.out;
     EXPECT_NE(run.out.find(" error: it has a DTD"), std::string::npos) << run.out;
-    // A billion expanded "lol"s would take gigabytes. Wine tells no peak of a
-    // process that has ended; Windows does.
-    if (run.peakMemory == 0)
-        GTEST_SKIP() << "the memory bound: this platform tells no peak of a process that ended "
-                        "(the refusal above was checked)";
+    // A billion expanded "lol"s would take gigabytes. Wine tells a peak of a
+    // process that has ended only now and then (never a sure one); Windows
+    // always does.
+    if (IsWine() || run.peakMemory == 0)
+        GTEST_SKIP() << "the memory bound: this platform tells no sure peak of a process that "
+                        "ended (the refusal above was checked)";
     EXPECT_LT(run.peakMemory, 200u * 1024 * 1024);
 }
 
