@@ -68,19 +68,18 @@ std::wstring WindowValuesOf(const GivenChoices& given)
 #pragma comment(linker, "/EXPORT:ProcessIsElevated=_ProcessIsElevated@0")
 #endif
 
-// Prepares folder as setupfolder::PrepareInstallFolder does; earlier is
-// nonzero when the setup's registry record names this folder as its own.
-// Answers the outcome's number (0 made, 1 accepted, 2 refused, 4 failed)
-// and puts its message, cut to size characters with the final NUL, into
-// message. Nothing thrown crosses into the setup.
-extern "C" __declspec(dllexport) int __stdcall PrepareInstallFolder(const wchar_t* folder,
-                                                                    int earlier, wchar_t* message,
-                                                                    int size)
+namespace
+{
+
+// One of the folder's entries below: judge (PrepareInstallFolder or
+// PlanInstallFolder) on folder, its outcome's number answered, its message
+// cut into message, nothing thrown across.
+int CallFolderStep(setupfolder::FolderResult (*judge)(const std::wstring&, bool),
+                   const wchar_t* folder, int earlier, wchar_t* message, int size)
 {
     try
     {
-        const setupfolder::FolderResult result =
-            setupfolder::PrepareInstallFolder(folder ? folder : L"", earlier != 0);
+        const setupfolder::FolderResult result = judge(folder ? folder : L"", earlier != 0);
         CopyMessage(result.message, message, size);
         return static_cast<int>(result.outcome);
     }
@@ -91,23 +90,26 @@ extern "C" __declspec(dllexport) int __stdcall PrepareInstallFolder(const wchar_
     }
 }
 
+} // namespace
+
+// Prepares folder as setupfolder::PrepareInstallFolder does; earlier is
+// nonzero when the setup's registry record names this folder as its own.
+// Answers the outcome's number (0 made, 1 accepted, 2 refused, 4 failed)
+// and puts its message, cut to size characters with the final NUL, into
+// message. Nothing thrown crosses into the setup.
+extern "C" __declspec(dllexport) int __stdcall PrepareInstallFolder(const wchar_t* folder,
+                                                                    int earlier, wchar_t* message,
+                                                                    int size)
+{
+    return CallFolderStep(&setupfolder::PrepareInstallFolder, folder, earlier, message, size);
+}
+
 // Judges folder as setupfolder::PlanInstallFolder does, making nothing;
 // answers and cuts as PrepareInstallFolder above.
 extern "C" __declspec(dllexport) int __stdcall PlanInstallFolder(const wchar_t* folder, int earlier,
                                                                  wchar_t* message, int size)
 {
-    try
-    {
-        const setupfolder::FolderResult result =
-            setupfolder::PlanInstallFolder(folder ? folder : L"", earlier != 0);
-        CopyMessage(result.message, message, size);
-        return static_cast<int>(result.outcome);
-    }
-    catch (...)
-    {
-        CopyMessage("the installation folder could not be checked: out of memory", message, size);
-        return static_cast<int>(setupfolder::FolderOutcome::Failed);
-    }
+    return CallFolderStep(&setupfolder::PlanInstallFolder, folder, earlier, message, size);
 }
 
 // Checks log as setupfolder::LogFileFault does: 0 when the setup may open
