@@ -74,24 +74,14 @@ std::optional<std::string> LanguageWord(const GivenChoices& given)
     return std::string(NameOf(*given.language).code);
 }
 
-template <class Member, Member GivenChoices::*member> bool Has(const GivenChoices& given)
-{
-    return (given.*member).has_value();
-}
-
 } // namespace
 
 const UserValue kUserValues[5] = {
-    {"--nick", nullptr, nullptr, L"NICK", L"NICK", &TakeNick, &NickWord,
-     &Has<std::optional<std::string>, &GivenChoices::nick>},
-    {"--ip", nullptr, nullptr, L"IP", L"IP", &TakeAddress, &AddressWord,
-     &Has<std::optional<std::string>, &GivenChoices::ip>},
-    {"--folder", nullptr, nullptr, L"DOWNLOADFOLDER", L"FOLDER", &TakeFolder, &FolderWord,
-     &Has<std::optional<std::string>, &GivenChoices::downloadDir>},
-    {nullptr, "--share", "--no-share", L"SHARE", L"SHARE", &TakeSharing, &SharingWord,
-     &Has<std::optional<DownloadSharing>, &GivenChoices::sharing>},
-    {"--language", nullptr, nullptr, L"LANGUAGE", L"LANGUAGE", &TakeLanguage, &LanguageWord,
-     &Has<std::optional<ClientLanguage>, &GivenChoices::language>},
+    {"--nick", nullptr, nullptr, L"NICK", L"NICK", &TakeNick, &NickWord},
+    {"--ip", nullptr, nullptr, L"IP", L"IP", &TakeAddress, &AddressWord},
+    {"--folder", nullptr, nullptr, L"DOWNLOADFOLDER", L"FOLDER", &TakeFolder, &FolderWord},
+    {nullptr, "--share", "--no-share", L"SHARE", L"SHARE", &TakeSharing, &SharingWord},
+    {"--language", nullptr, nullptr, L"LANGUAGE", L"LANGUAGE", &TakeLanguage, &LanguageWord},
 };
 
 std::string NameIn(const UserValue& value, ValueRoute route)
@@ -113,7 +103,7 @@ std::string GivingIn(const UserValue& value, ValueRoute route, const std::string
 bool NothingGiven(const GivenChoices& given)
 {
     for (const UserValue& value : kUserValues)
-        if (value.given(given))
+        if (value.word(given))
             return false;
     return true;
 }

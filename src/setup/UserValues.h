@@ -31,8 +31,6 @@ struct UserValue
     std::string (*take)(const std::string& word, GivenChoices& given);
     // given's value as the word take takes back; nothing when not given.
     std::optional<std::string> (*word)(const GivenChoices& given);
-    // Whether given holds a value of this row.
-    bool (*given)(const GivenChoices& given);
 };
 
 // The rows, in the order every route lists them.

@@ -22,16 +22,8 @@
 namespace
 {
 
-void CopyMessage(const std::string& utf8, wchar_t* message, int size)
-{
-    if (!message || size <= 0)
-        return;
-    const std::wstring wide = text::Utf8ToWide(utf8);
-    const size_t length = wide.size() < size_t(size) ? wide.size() : size_t(size) - 1;
-    wide.copy(message, length);
-    message[length] = L'\0';
-}
-
+// wide into the setup's buffer out of size characters, cut to fit with the
+// final NUL.
 void CopyWide(const std::wstring& wide, wchar_t* out, int size)
 {
     if (!out || size <= 0)
@@ -39,6 +31,11 @@ void CopyWide(const std::wstring& wide, wchar_t* out, int size)
     const size_t length = wide.size() < size_t(size) ? wide.size() : size_t(size) - 1;
     wide.copy(out, length);
     out[length] = L'\0';
+}
+
+void CopyMessage(const std::string& utf8, wchar_t* message, int size)
+{
+    CopyWide(text::Utf8ToWide(utf8), message, size);
 }
 
 // The window's values as the setup's switches take them, encoded for

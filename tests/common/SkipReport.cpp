@@ -1,7 +1,5 @@
 #include "SkipReport.h"
 
-#include "SourceFiles.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,59 +32,24 @@ std::string SkipReason(const testing::TestResult& result)
     return "no reason given";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// The names list (tests/expected-skips, which says its form) gives entry
-// for a run with these conditions.
-std::set<std::string> ListedSkips(const std::string& list, const std::string& entry,
-                                  const std::set<std::string>& conditions)
-{
-    std::set<std::string> listed;
-    std::istringstream file(list);
-    std::string line;
-    while (std::getline(file, line))
-    {
-        line = Trimmed(line.substr(0, line.find('#')));
-        bool applies = true;
-        while (!line.empty() && line[0] == '[')
-        {
-            const size_t end = line.find(']');
-            if (end == std::string::npos)
-                break;
-            applies = applies && conditions.count(Trimmed(line.substr(1, end - 1))) != 0;
-            line = Trimmed(line.substr(end + 1));
-        }
-        const size_t colon = line.find(": ");
-        if (applies && colon != std::string::npos && line.substr(0, colon) == entry)
-            listed.insert(Trimmed(line.substr(colon + 2)));
-    }
-    return listed;
-}
-
-// Whether every one of skipped is listed for the entry that runs this
-// program (TAVIK_TEST_ENTRY, set by ctest, with the run's conditions in
-// TAVIK_SKIP_CONDITIONS, set by scripts/test). A program run by hand has no
-// entry: its skips are never expected.
+// Whether every one of skipped is expected for the entry that runs this
+// program (TAVIK_TEST_ENTRY, set by ctest) in this run: TAVIK_EXPECTED_SKIPS
+// holds the lines of tests/expected-skips that hold for it, "ENTRY: NAME"
+// each, ';' between them, as scripts/test has scripts/expected-skips pick
+// them. A program run
+// by hand has neither: its skips are never expected.
 bool AllExpected(const std::vector<std::string>& skipped)
 {
     const char* entry = std::getenv("TAVIK_TEST_ENTRY");
-    if (!entry || !*entry)
+    const char* expected = std::getenv("TAVIK_EXPECTED_SKIPS");
+    if (!entry || !*entry || !expected)
         return false;
-    std::set<std::string> conditions;
-    const char* said = std::getenv("TAVIK_SKIP_CONDITIONS");
-    std::istringstream words(said ? said : "");
-    for (std::string word; words >> word;)
-        conditions.insert(word);
-    const std::set<std::string> listed =
-        ListedSkips(ReadSourceFile("tests/expected-skips"), entry, conditions);
+    std::set<std::string> listed;
+    std::istringstream lines(expected);
+    for (std::string line; std::getline(lines, line, ';');)
+        listed.insert(line);
     for (const std::string& name : skipped)
-        if (!listed.count(name))
+        if (!listed.count(std::string(entry) + ": " + name))
             return false;
     return true;
 }

@@ -10,6 +10,7 @@ constexpr int kTestsSkippedExitCode = 77;
 // Runs every test selected. Prints one line per skipped test,
 // "skipped: Suite.Name: reason", after the run; answers 1 when a test failed,
 // kTestsSkippedExitCode when none failed but some were skipped that
-// tests/expected-skips does not list for this entry and run, else 0.
+// tests/expected-skips does not list for this entry and run
+// (TAVIK_EXPECTED_SKIPS, from scripts/test), else 0.
 // InitGoogleTest must have been called.
 int RunTestsReportingSkips();

@@ -826,6 +826,15 @@ TEST(MsiWithoutValues, InstallsAndLeavesThePackagesSettings)
     EXPECT_NE(log.find("TRANSFORMS="), std::string::npos) << log;
 }
 
+// The machine's name as Windows Installer's ComputerName gives it, UTF-8;
+// room for a host name longer than Windows' own names, which Wine keeps.
+std::string ComputerName()
+{
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    return ::GetComputerNameW(name, &size) ? text::WideToUtf8(name) : "(no computer name)";
+}
+
 // One command line (or one transform's Property table) for every machine:
 // the nick [ComputerName] becomes each machine's own name, the one value the
 // package fills in; any other brackets are taken as they are.
@@ -837,12 +846,8 @@ TEST(MsiComputerName, IsEachMachinesOwnNick)
     const InstallerRun run = installation.Install({L"NICK=[ComputerName]", L"IP=none"});
     const std::string log = ReadLog(installation.Log());
     ASSERT_EQ(run.exitCode, 0u) << log;
-    // Room for a host name longer than Windows' own names, which Wine keeps.
-    wchar_t name[256] = {};
-    DWORD size = 256;
-    ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::string settings = installation.Settings();
-    EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
+    EXPECT_NE(settings.find("<Nick>" + ComputerName() + "</Nick>"), std::string::npos)
         << settings;
 }
 
@@ -978,12 +983,8 @@ TEST(MsiTransform, PresetsTheValuesOfAnInstallationWithoutACommandLine)
     const InstallerRun run = installation.Install({L"TRANSFORMS=\"" + transform + L"\""});
     const std::string log = ReadLog(installation.Log());
     ASSERT_EQ(run.exitCode, 0u) << log;
-    // Room for a host name longer than Windows' own names, which Wine keeps.
-    wchar_t name[256] = {};
-    DWORD size = 256;
-    ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::string settings = installation.Settings();
-    EXPECT_NE(settings.find("<Nick>" + text::WideToUtf8(name) + "</Nick>"), std::string::npos)
+    EXPECT_NE(settings.find("<Nick>" + ComputerName() + "</Nick>"), std::string::npos)
         << settings << log;
     EXPECT_NE(settings.find("<DownloadDirectory>D:\\Zorvan downloads\\</DownloadDirectory>"),
               std::string::npos)
